@@ -1,0 +1,101 @@
+// The `inkforge` command: sets up the engine from the command line and runs frames until the
+// run is over (frame or time limit, the window closed, or a fatal content error).
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/options.hpp"
+#include "engine/content/content_library.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/input/script.hpp"
+#include "engine/platform/platform.hpp"
+#include "engine/platform/trace_writer.hpp"
+#include "src/game/game_setup.hpp"
+
+namespace {
+
+using inkforge_app::Options;
+
+constexpr long long kDefaultHeadlessFrames = 600;  // ten seconds at 60 frames per second
+
+int Fail(const std::string& line, int code = 1) {
+  fmt::print(stderr, "inkforge: {}\n", line);
+  return code;
+}
+
+bool DisplayAvailable() {
+  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options opt;
+  if (auto code = inkforge_app::ParseOptions(argc, argv, opt)) return *code;
+
+  if (!opt.headless && !DisplayAvailable())
+    return Fail(
+        "no window could be opened (no display); run with --headless for a run "
+        "without a window");
+  if (!opt.headless)
+    return Fail(
+        "no window could be opened (this build has no window support yet); run with "
+        "--headless");
+
+  ink::EngineConfig config;
+  if (opt.dt > 0) config.deltaTime = opt.dt;
+  config.seed = opt.seed;
+  ink::Engine engine(config);
+
+  const std::string dataDir =
+      opt.dataDir.empty() ? ink::platform::DefaultDataFolder() : opt.dataDir;
+  if (!ink::platform::EnsureFolder(dataDir))
+    return Fail("data folder " + dataDir + " cannot be used");
+  engine.SetDataFolder(dataDir);
+
+  const std::string contentDir = opt.contentDir.empty() ? INKFORGE_DEFAULT_CONTENT : opt.contentDir;
+  try {
+    ink::ContentLibrary& content = ink::SetUpGame(engine, contentDir);
+    if (opt.clearAll) content.AddFieldOverride("GameManager", "clearAll", true);
+    if (opt.testLevel) {
+      content.AddFieldOverride("GameManager", "test", true);
+      content.AddFieldOverride("GameManager", "testLevelId", *opt.testLevel);
+    }
+  } catch (const ink::ContentError& e) {
+    return Fail(e.what());
+  }
+
+  try {
+    if (!opt.inputFile.empty())
+      engine.GetInput().AddSource(ink::ScriptedPointer::FromFile(opt.inputFile));
+  } catch (const ink::InputScriptError& e) {
+    return Fail(e.what());
+  }
+  if (!opt.recordFile.empty()) {
+    auto recorder = std::make_shared<ink::PointerRecorder>(opt.recordFile);
+    if (!recorder->IsOpen()) return Fail("--record: " + opt.recordFile + " cannot be written");
+    engine.GetInput().SetSink(recorder);
+  }
+  std::unique_ptr<ink::TraceWriter> trace;
+  if (!opt.traceFile.empty()) {
+    trace = std::make_unique<ink::TraceWriter>(engine, opt.traceFile);
+    if (!trace->IsOpen()) return Fail("--trace: " + opt.traceFile + " cannot be written");
+  }
+
+  long long frameLimit = kDefaultHeadlessFrames;
+  if (opt.frames) frameLimit = *opt.frames;
+  if (opt.seconds)
+    frameLimit = static_cast<long long>(*opt.seconds / engine.Time().deltaTime + 0.5);
+
+  try {
+    engine.LoadSceneNow(opt.scene);
+    for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame)
+      engine.Frame();
+  } catch (const ink::ContentError& e) {
+    return Fail(e.what());
+  }
+  return engine.ExitCode();
+}

@@ -1,0 +1,119 @@
+#include "engine/content/content_library.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/content/object_reader.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/scene.hpp"
+
+namespace ink {
+
+ContentLibrary::ContentLibrary(std::filesystem::path root, const ComponentRegistry& registry)
+    : registry_(registry), root_(std::move(root)), settings_(Json::object()) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root_, ec))
+    throw ContentError("content folder " + root_.string() + " does not exist");
+  if (std::filesystem::exists(root_ / "Settings.json")) {
+    settings_ = ReadJson("Settings.json");
+    if (auto layers = settings_.find("layers"); layers != settings_.end()) {
+      if (!layers->is_object())
+        throw ContentError((root_ / "Settings.json").string() +
+                           ": \"layers\" must map layer numbers to names");
+      for (auto it = layers->begin(); it != layers->end(); ++it) {
+        int layer = -1;
+        try {
+          layer = std::stoi(it.key());
+        } catch (...) {
+        }
+        if (layer < 0 || layer >= Layers::kCount || !it->is_string())
+          throw ContentError((root_ / "Settings.json").string() + ": layer \"" + it.key() +
+                             "\" must be a number 0..31 with a name");
+        Layers::SetName(layer, it->get<std::string>());
+      }
+    }
+  }
+}
+
+Json ContentLibrary::ReadJson(const std::string& relativeFile) const {
+  const std::filesystem::path file = root_ / relativeFile;
+  std::ifstream in(file);
+  if (!in) throw ContentError(file.string() + ": missing");
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Json::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ContentError(file.string() + ": not valid JSON at byte " + std::to_string(e.byte));
+  }
+}
+
+void ContentLibrary::LoadScene(Scene& scene, std::string_view name) {
+  const std::string file = "Scenes/" + std::string(name) + ".json";
+  const Json json = ReadJson(file);
+  const std::string where = (root_ / file).string();
+  if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
+    throw ContentError(where + ": a scene needs an \"objects\" array");
+  ObjectReader reader(where, registry_, *this, &overrides_);
+  std::vector<std::shared_ptr<GameObject>> roots;
+  for (const auto& object : json["objects"]) roots.push_back(reader.Read(object));
+  reader.Finish();
+  scene.AdoptAll(std::move(roots));
+}
+
+bool ContentLibrary::Exists(std::string_view path) const {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(root_ / (std::string(path) + ".json"), ec);
+}
+
+PrefabRef ContentLibrary::LoadPrefab(std::string_view path) {
+  if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second;
+  const std::string key(path);
+  if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/')
+    throw ContentError("\"" + key + "\" is not a content path");
+  if (!Exists(path)) throw ContentError("resource \"" + key + "\" not found");
+  if (loadingPrefabs_.contains(key)) throw ContentError("template \"" + key + "\" contains itself");
+  loadingPrefabs_.insert(key);
+  struct Done {
+    std::set<std::string, std::less<>>& set;
+    std::string key;
+    ~Done() { set.erase(key); }
+  } done{loadingPrefabs_, key};
+
+  const Json json = ReadJson(key + ".json");
+  ObjectReader reader((root_ / (key + ".json")).string(), registry_, *this, &overrides_);
+  auto root = reader.Read(json);
+  reader.Finish();
+  auto prefab = std::make_shared<const Prefab>(key, std::move(root));
+  prefabs_.emplace(key, prefab);
+  return prefab;
+}
+
+std::shared_ptr<void> ContentLibrary::LoadResource(std::type_index type, std::string_view path) {
+  const std::string key(path);
+  if (auto it = resources_.find({type, key}); it != resources_.end()) return it->second;
+  auto loader = loaders_.find(type);
+  if (loader == loaders_.end())
+    throw ContentError("resource \"" + key + "\": no loader for that kind of resource");
+  if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/')
+    throw ContentError("\"" + key + "\" is not a content path");
+  if (!Exists(path)) throw ContentError("resource \"" + key + "\" not found");
+  const Json json = ReadJson(key + ".json");
+  ObjectReader ctx((root_ / (key + ".json")).string(), registry_, *this);
+  std::shared_ptr<void> resource;
+  try {
+    resource = loader->second(json, ctx, key);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError((root_ / (key + ".json")).string() + ": " + e.what());
+  }
+  resources_.emplace(std::make_pair(type, key), resource);
+  return resource;
+}
+
+}  // namespace ink
+
+namespace ink {
+void ContentLibrary::AddFieldOverride(std::string componentType, std::string field, Json value) {
+  overrides_[std::move(componentType)][std::move(field)] = std::move(value);
+}
+}  // namespace ink

@@ -1,0 +1,72 @@
+#pragma once
+// The content folder: scenes (Scenes/<Name>.json), object templates and shared resources
+// (<path>.json, e.g. "Levels/Level0" is Levels/Level0.json), and Settings.json (layer names and
+// engine settings). Templates and resources are loaded once and shared.
+//
+// An object is written as:
+//   { "name": "Player", "id": "player", "active": true, "layer": "Default", "tag": "Player",
+//     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//     "template": "Templates/Enemy",               (optional: start from a copy of a template)
+//     "components": [ { "type": "PlayerControl", "speed": 4, "target": "#goal" } ],
+//     "children": [ ... ] }
+// "#id" refers to the object with that "id" in the same file. On an object made from a
+// template, a component entry whose type the copy already has sets that component's fields.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+
+#include "engine/content/object_reader.hpp"
+#include "engine/core/content_provider.hpp"
+#include "engine/core/fields.hpp"
+#include "engine/core/registry.hpp"
+
+namespace ink {
+
+class ContentLibrary final : public ContentProvider {
+ public:
+  using ResourceLoader =
+      std::function<std::shared_ptr<void>(const Json& json, LoadContext& ctx, const std::string&)>;
+
+  // Throws ContentError when the folder does not exist or Settings.json is broken.
+  ContentLibrary(std::filesystem::path root, const ComponentRegistry& registry);
+
+  void LoadScene(Scene& scene, std::string_view name) override;
+  PrefabRef LoadPrefab(std::string_view path) override;
+  std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) override;
+  bool Exists(std::string_view path) const override;
+
+  // Teaches the library to build resources of type T from their JSON file.
+  template <class T>
+  void AddResourceLoader(std::function<std::shared_ptr<T>(const Json&, LoadContext&)> load) {
+    loaders_[typeid(T)] = [load](const Json& j, LoadContext& ctx, const std::string&) {
+      return std::static_pointer_cast<void>(load(j, ctx));
+    };
+  }
+
+  // Sets `field` of every `componentType` loaded from now on (after the content's own value):
+  // the command line's way of changing a scene setting (e.g. GameManager.clearAll).
+  void AddFieldOverride(std::string componentType, std::string field, Json value);
+
+  const std::filesystem::path& Root() const { return root_; }
+  // Settings.json as read (empty object when there is none).
+  const Json& Settings() const { return settings_; }
+  // Reads a JSON file below the root; throws ContentError naming it when missing or invalid.
+  Json ReadJson(const std::string& relativeFile) const;
+
+ private:
+  const ComponentRegistry& registry_;
+  std::filesystem::path root_;
+  Json settings_;
+  std::map<std::string, PrefabRef, std::less<>> prefabs_;
+  std::set<std::string, std::less<>> loadingPrefabs_;
+  std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> resources_;
+  std::map<std::type_index, ResourceLoader> loaders_;
+  FieldOverrides overrides_;
+};
+
+}  // namespace ink

@@ -1,0 +1,200 @@
+#include "engine/content/object_reader.hpp"
+
+#include <set>
+
+#include "engine/core/content_provider.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/scene.hpp"
+
+namespace ink {
+namespace {
+
+const std::set<std::string, std::less<>> kObjectKeys = {
+    "name",     "id",    "active",   "layer",      "tag",     "position",
+    "rotation", "scale", "template", "components", "children"};
+
+// Sets each field that the component's JSON names; remembers which keys were used.
+class FieldFiller final : public FieldVisitor {
+ public:
+  FieldFiller(const Json& json, LoadContext& ctx) : json_(json), ctx_(ctx) {}
+  void Visit(const char* name, void* field, const FieldOps& ops) override {
+    auto it = json_.find(name);
+    if (it == json_.end()) return;
+    used.insert(name);
+    try {
+      ops.fromJson(field, *it, ctx_);
+    } catch (const ContentError& e) {
+      failedField = name;
+      error = e.what();
+      throw;
+    } catch (const nlohmann::json::exception& e) {
+      failedField = name;
+      error = e.what();
+      throw ContentError(e.what());
+    }
+  }
+  std::set<std::string, std::less<>> used;
+  std::string failedField, error;
+
+ private:
+  const Json& json_;
+  LoadContext& ctx_;
+};
+
+}  // namespace
+
+ObjectReader::ObjectReader(std::string file, const ComponentRegistry& registry,
+                           ContentProvider& content, const FieldOverrides* overrides)
+    : file_(std::move(file)), registry_(registry), content_(content), overrides_(overrides) {}
+
+void ObjectReader::Fail(const std::string& where, const std::string& what) const {
+  throw ContentError(file_ + ": " + where + ": " + what);
+}
+
+std::shared_ptr<GameObject> ObjectReader::Read(const Json& object) {
+  return ReadObject(object, "");
+}
+
+std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
+                                                     const std::string& parentPath) {
+  if (!json.is_object())
+    Fail(parentPath.empty() ? "root" : "object under \"" + parentPath + "\"",
+         "an object must be a JSON object");
+  const std::string name = json.value("name", std::string("GameObject"));
+  const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+  const std::string where = "object \"" + path + "\"";
+  for (auto it = json.begin(); it != json.end(); ++it)
+    if (!kObjectKeys.contains(it.key())) Fail(where, "unknown key \"" + it.key() + "\"");
+
+  std::shared_ptr<GameObject> object;
+  if (auto t = json.find("template"); t != json.end()) {
+    if (!t->is_string()) Fail(where + ", key \"template\"", "expected a template path");
+    PrefabRef prefab;
+    try {
+      prefab = content_.LoadPrefab(t->get<std::string>());
+    } catch (const ContentError& e) {
+      Fail(where + ", key \"template\"", e.what());
+    }
+    object = CloneDetached(prefab->Root());
+    if (json.contains("name")) object->SetName(name);
+  } else {
+    object = std::make_shared<GameObject>(name);
+  }
+
+  try {
+    if (auto it = json.find("active"); it != json.end()) {
+      if (!it->is_boolean()) throw ContentError("\"active\": expected true or false");
+      object->SetActive(it->get<bool>());
+    }
+    if (auto it = json.find("tag"); it != json.end()) {
+      if (!it->is_string()) throw ContentError("\"tag\": expected a string");
+      object->SetTag(it->get<std::string>());
+    }
+    if (auto it = json.find("layer"); it != json.end()) {
+      if (it->is_number_integer()) {
+        object->SetLayer(it->get<int>());
+      } else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0) {
+        object->SetLayer(Layers::NameToLayer(it->get<std::string>()));
+      } else {
+        throw ContentError("\"layer\": unknown layer " + it->dump());
+      }
+    }
+    if (auto it = json.find("position"); it != json.end()) {
+      glm::vec3 p;
+      ReadNumbers(*it, 3, &p.x, "\"position\" [x, y, z]");
+      object->SetLocalPosition(p);
+    }
+    if (auto it = json.find("rotation"); it != json.end()) {
+      glm::quat q;
+      FieldTraits<glm::quat>::FromJson(q, *it, *this);
+      object->SetLocalRotation(q);
+    }
+    if (auto it = json.find("scale"); it != json.end()) {
+      glm::vec3 s;
+      ReadNumbers(*it, 3, &s.x, "\"scale\" [x, y, z]");
+      object->SetLocalScale(s);
+    }
+  } catch (const ContentError& e) {
+    Fail(where, e.what());
+  }
+
+  if (auto it = json.find("id"); it != json.end()) {
+    if (!it->is_string()) Fail(where, "\"id\" must be a string");
+    const std::string id = it->get<std::string>();
+    if (!ids_.emplace(id, object.get()).second) Fail(where, "id \"" + id + "\" is used twice");
+  }
+
+  if (auto comps = json.find("components"); comps != json.end()) {
+    if (!comps->is_array()) Fail(where, "\"components\" must be an array");
+    for (const auto& entry : *comps) {
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+        Fail(where, "each component needs a \"type\"");
+      const std::string typeName = entry["type"].get<std::string>();
+      const ComponentType* type = registry_.Find(typeName);
+      if (!type || !type->create) Fail(where, "unknown component type \"" + typeName + "\"");
+      Component* target = nullptr;
+      if (json.contains("template")) {
+        for (const auto& c : object->Components())
+          if (&c->Type() == type) target = c.get();
+      }
+      if (!target) target = object->AddComponent(type->create(), *type);
+      if (auto en = entry.find("enabled"); en != entry.end()) {
+        if (!en->is_boolean())
+          Fail(where + ", component " + typeName, "\"enabled\" must be a bool");
+        target->SetEnabled(en->get<bool>());
+      }
+      pending_.push_back({target, &entry, where + ", component " + typeName});
+    }
+  }
+
+  if (auto children = json.find("children"); children != json.end()) {
+    if (!children->is_array()) Fail(where, "\"children\" must be an array");
+    for (const auto& childJson : *children) {
+      auto child = ReadObject(childJson, path);
+      child->SetParent(object.get(), false);
+    }
+  }
+  return object;
+}
+
+void ObjectReader::Finish() {
+  for (const auto& p : pending_) {
+    FieldFiller filler(*p.json, *this);
+    try {
+      p.component->VisitFields(filler);
+    } catch (const ContentError&) {
+      Fail(p.where + ", field \"" + filler.failedField + "\"", filler.error);
+    }
+    for (auto it = p.json->begin(); it != p.json->end(); ++it) {
+      if (it.key() == "type" || it.key() == "enabled") continue;
+      if (!filler.used.contains(it.key())) Fail(p.where, "unknown field \"" + it.key() + "\"");
+    }
+    if (!overrides_) continue;
+    auto o = overrides_->find(p.component->Type().name);
+    if (o == overrides_->end()) continue;
+    Json values = Json::object();
+    for (const auto& [field, value] : o->second) values[field] = value;
+    FieldFiller override(values, *this);
+    try {
+      p.component->VisitFields(override);
+    } catch (const ContentError&) {
+      Fail(p.where + ", field \"" + override.failedField + "\"", override.error);
+    }
+  }
+  pending_.clear();
+}
+
+GameObject* ObjectReader::FindObject(std::string_view id) {
+  auto it = ids_.find(id);
+  return it == ids_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<const Prefab> ObjectReader::LoadPrefab(std::string_view path) {
+  return content_.LoadPrefab(path);
+}
+
+std::shared_ptr<void> ObjectReader::LoadResource(std::type_index type, std::string_view path) {
+  return content_.LoadResource(type, path);
+}
+
+}  // namespace ink

@@ -1,0 +1,51 @@
+#pragma once
+// Builds detached object trees from the JSON of one content file.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/fields.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/registry.hpp"
+
+namespace ink {
+
+class ContentProvider;
+
+// Field values that replace the content's own: component type -> field -> value.
+using FieldOverrides = std::map<std::string, std::map<std::string, Json>, std::less<>>;
+
+class ObjectReader final : public LoadContext {
+ public:
+  ObjectReader(std::string file, const ComponentRegistry& registry, ContentProvider& content,
+               const FieldOverrides* overrides = nullptr);
+
+  // Builds one object (and its children) from its JSON; fields are filled by Finish().
+  std::shared_ptr<GameObject> Read(const Json& object);
+  // Fills every component's fields (all objects of the file exist by then).
+  void Finish();
+
+  GameObject* FindObject(std::string_view id) override;
+  std::shared_ptr<const Prefab> LoadPrefab(std::string_view path) override;
+  std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) override;
+
+ private:
+  std::shared_ptr<GameObject> ReadObject(const Json& object, const std::string& where);
+  [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
+
+  struct PendingFields {
+    Component* component;
+    const Json* json;
+    std::string where;
+  };
+  std::string file_;
+  const ComponentRegistry& registry_;
+  ContentProvider& content_;
+  const FieldOverrides* overrides_;
+  std::map<std::string, GameObject*, std::less<>> ids_;
+  std::vector<PendingFields> pending_;
+};
+
+}  // namespace ink

@@ -1,0 +1,76 @@
+#include "engine/core/component.hpp"
+
+#include <cassert>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+
+namespace ink {
+
+Component::~Component() = default;
+
+Scene& Component::scene() const {
+  assert(owner_ && owner_->GetScene() && "component of a stored template has no scene");
+  return *owner_->GetScene();
+}
+
+Engine& Component::engine() const {
+  return scene().engine();
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || !owner_->GetScene() || !owner_->ActiveInHierarchy()) return;
+  if (enabled)
+    engine().Activate(this);
+  else
+    engine().Deactivate(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+  return enabled_ && owner_ && owner_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!owner_ || !owner_->GetScene() || !owner_->ActiveInHierarchy()) {
+    log::Warning("routine not started: object \"{}\" is inactive", owner_ ? owner_->Name() : "");
+    return {};
+  }
+  return engine().StartRoutine(this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (owner_ && owner_->GetScene()) engine().StopRoutine(handle);
+}
+
+void Component::StopAllRoutines() {
+  if (owner_ && owner_->GetScene()) engine().StopRoutinesOf(this);
+}
+
+const TimeState& Component::Time() const {
+  return engine().Time();
+}
+Random& Component::Rand() const {
+  return engine().Rand();
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    std::rethrow_exception(std::current_exception());
+  } catch (const std::exception& e) {
+    log::Error("frame routine failed: {}", e.what());
+  } catch (...) {
+    log::Error("frame routine failed");
+  }
+  std::terminate();
+}
+
+namespace routine_detail {
+void Suspend(RoutineState* state, WaitKind kind, double seconds) {
+  state->engine->SuspendRoutine(state, kind, seconds);
+}
+}  // namespace routine_detail
+
+}  // namespace ink

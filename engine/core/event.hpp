@@ -1,0 +1,72 @@
+#pragma once
+// Events: ordered listener lists; Invoke calls every listener synchronously in the order added.
+// An event declared as a component field learns that field's name and its owner when the
+// component is created, so the trace can name every event raised.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ink {
+
+class Object;
+
+namespace event_trace {
+// Called on every Invoke of a named event (set by the trace writer; empty otherwise).
+using Hook = std::function<void(const std::string& eventName, const Object* owner)>;
+void SetHook(Hook hook);
+void Raise(const std::string& eventName, const Object* owner);
+}  // namespace event_trace
+
+class EventBase {
+ public:
+  void Bind(const char* fieldName, const Object* owner) {
+    name_ = fieldName;
+    owner_ = owner;
+  }
+  const std::string& Name() const { return name_; }
+
+ protected:
+  void Trace() const {
+    if (!name_.empty()) event_trace::Raise(name_, owner_);
+  }
+
+ private:
+  std::string name_;
+  const Object* owner_ = nullptr;
+};
+
+template <class... Args>
+class Event : public EventBase {
+ public:
+  using Listener = std::function<void(Args...)>;
+
+  // Adds a listener at the end; returns an id for RemoveListener.
+  int AddListener(Listener listener) {
+    listeners_.push_back({nextId_, std::move(listener)});
+    return nextId_++;
+  }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  }
+  void RemoveAllListeners() { listeners_.clear(); }
+  int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+
+  void Invoke(Args... args) {
+    Trace();
+    // A listener may add or remove listeners: call the ones present at the start.
+    const auto snapshot = listeners_;
+    for (const auto& entry : snapshot) entry.fn(args...);
+  }
+
+ private:
+  struct Entry {
+    int id;
+    Listener fn;
+  };
+  std::vector<Entry> listeners_;
+  int nextId_ = 1;
+};
+
+}  // namespace ink

@@ -1,0 +1,262 @@
+#include "engine/core/game_object.hpp"
+
+#include <cassert>
+#include <glm/gtc/matrix_inverse.hpp>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/math/math.hpp"
+
+namespace ink {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool active) {
+  if (active_ == active) return;
+  active_ = active;
+  if (!scene_) return;
+  std::vector<Component*> on, off;
+  std::vector<GameObject*> deactivated;
+  RefreshActiveInHierarchy(on, off, deactivated);
+  Engine& engine = scene_->engine();
+  for (Component* c : off) engine.Deactivate(c);
+  for (GameObject* o : deactivated)
+    for (auto& c : o->components_) engine.StopRoutinesOf(c.get());
+  for (Component* c : on) engine.Activate(c);
+}
+
+void GameObject::RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
+                                          std::vector<Component*>& becameInactive,
+                                          std::vector<GameObject*>& deactivatedObjects) {
+  const bool now = scene_ && active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now != activeInHierarchy_) {
+    activeInHierarchy_ = now;
+    auto& list = now ? becameActive : becameInactive;
+    for (auto& c : components_) list.push_back(c.get());
+    if (!now) deactivatedObjects.push_back(this);
+  }
+  for (auto& child : children_)
+    child->RefreshActiveInHierarchy(becameActive, becameInactive, deactivatedObjects);
+}
+
+// --- transform ---
+
+void GameObject::MarkTransformDirty() {
+  if (worldDirty_) return;  // descendants of a dirty object are dirty already
+  worldDirty_ = true;
+  ++transformVersion_;
+  for (auto& child : children_) child->MarkTransformDirty();
+}
+
+void GameObject::SetLocalPosition(const glm::vec3& p) {
+  localPosition_ = p;
+  MarkTransformDirty();
+}
+void GameObject::SetLocalRotation(const glm::quat& q) {
+  localRotation_ = glm::normalize(q);
+  MarkTransformDirty();
+}
+void GameObject::SetLocalScale(const glm::vec3& s) {
+  localScale_ = s;
+  MarkTransformDirty();
+}
+glm::vec3 GameObject::LocalEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
+void GameObject::SetLocalEulerAngles(const glm::vec3& degrees) {
+  SetLocalRotation(EulerToQuat(degrees));
+}
+
+const glm::mat4& GameObject::LocalToWorldMatrix() const {
+  if (worldDirty_) {
+    const glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+glm::mat4 GameObject::WorldToLocalMatrix() const {
+  return glm::inverse(LocalToWorldMatrix());
+}
+
+glm::vec3 GameObject::Position() const {
+  return glm::vec3(LocalToWorldMatrix()[3]);
+}
+glm::quat GameObject::Rotation() const {
+  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+}
+glm::vec3 GameObject::EulerAngles() const {
+  return QuatToEuler(Rotation());
+}
+glm::vec3 GameObject::LossyScale() const {
+  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+void GameObject::SetPosition(const glm::vec3& p) {
+  SetLocalPosition(parent_ ? glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
+}
+void GameObject::SetRotation(const glm::quat& q) {
+  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+void GameObject::SetEulerAngles(const glm::vec3& degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
+void GameObject::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+  SetPosition(p);
+  SetRotation(q);
+}
+
+glm::vec3 GameObject::TransformPoint(const glm::vec3& p) const {
+  return glm::vec3(LocalToWorldMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 GameObject::InverseTransformPoint(const glm::vec3& p) const {
+  return glm::vec3(WorldToLocalMatrix() * glm::vec4(p, 1.0f));
+}
+glm::vec3 GameObject::TransformDirection(const glm::vec3& d) const {
+  return Rotation() * d;
+}
+glm::vec3 GameObject::InverseTransformDirection(const glm::vec3& d) const {
+  return glm::inverse(Rotation()) * d;
+}
+glm::vec3 GameObject::Forward() const {
+  return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 GameObject::Up() const {
+  return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 GameObject::Right() const {
+  return Rotation() * glm::vec3(1, 0, 0);
+}
+
+void GameObject::Rotate(const glm::vec3& degrees, Space space) {
+  const glm::quat turn = EulerToQuat(degrees);
+  if (space == Space::Self)
+    SetLocalRotation(localRotation_ * turn);
+  else
+    SetRotation(turn * Rotation());
+}
+
+void GameObject::Translate(const glm::vec3& delta, Space space) {
+  SetPosition(Position() + (space == Space::Self ? TransformDirection(delta) : delta));
+}
+
+void GameObject::LookAt(const glm::vec3& worldPoint, const glm::vec3& up) {
+  const glm::vec3 dir = worldPoint - Position();
+  if (glm::length(dir) > 1e-9f) SetRotation(LookRotation(dir, up));
+}
+
+// --- hierarchy ---
+
+bool GameObject::IsChildOf(const GameObject* ancestor) const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o == ancestor) return true;
+  return false;
+}
+
+GameObject* GameObject::Root() {
+  GameObject* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+  if (parent == parent_) return;
+  if (parent && parent->IsChildOf(this)) {
+    log::Warning("\"{}\" cannot become a child of its own descendant \"{}\"", name_,
+                 parent->Name());
+    return;
+  }
+  const glm::vec3 worldPos = Position();
+  const glm::quat worldRot = Rotation();
+  const glm::vec3 worldScale = LossyScale();
+
+  std::shared_ptr<GameObject> self;
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+      if (it->get() == this) {
+        self = *it;
+        siblings.erase(it);
+        break;
+      }
+    }
+  } else if (scene_) {
+    self = std::static_pointer_cast<GameObject>(shared_from_this());
+    scene_->RemoveRoot(this);
+  } else {
+    self = std::static_pointer_cast<GameObject>(shared_from_this());
+  }
+  parent_ = parent;
+  if (parent) {
+    parent->children_.push_back(self);
+  } else if (scene_) {
+    scene_->roots_.push_back(self);
+  }
+  worldDirty_ = false;  // force the dirty walk below to reach the whole subtree
+  MarkTransformDirty();
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1.0f);
+    SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
+                  glm::sign(parentScale));
+  }
+  if (!scene_) return;
+  std::vector<Component*> on, off;
+  std::vector<GameObject*> deactivated;
+  RefreshActiveInHierarchy(on, off, deactivated);
+  Engine& engine = scene_->engine();
+  for (Component* c : off) engine.Deactivate(c);
+  for (GameObject* o : deactivated)
+    for (auto& c : o->components_) engine.StopRoutinesOf(c.get());
+  for (Component* c : on) engine.Activate(c);
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (const auto& child : children_) {
+    if (child->name_ != head) continue;
+    if (slash == std::string_view::npos) return child.get();
+    if (GameObject* found = child->Find(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+// --- components ---
+
+Component* GameObject::AddComponent(std::shared_ptr<Component> component,
+                                    const ComponentType& type) {
+  Component* raw = component.get();
+  Attach(std::move(component), type);
+  return raw;
+}
+
+void GameObject::Attach(std::shared_ptr<Component> c, const ComponentType& type) {
+  Component* raw = c.get();
+  raw->owner_ = this;
+  raw->type_ = &type;
+  components_.push_back(std::move(c));
+  if (!scene_) return;
+  scene_->engine().OnComponentAdded(raw);
+  if (activeInHierarchy_) scene_->engine().Activate(raw);
+}
+
+void GameObject::CollectInChildren(bool includeInactive,
+                                   const std::function<void(Component*)>& fn) const {
+  // A stored template belongs to no scene: there its own flags decide.
+  const bool active = scene_ ? activeInHierarchy_ : active_;
+  if (!includeInactive && !active) return;
+  for (const auto& c : components_) fn(c.get());
+  for (const auto& child : children_) child->CollectInChildren(includeInactive, fn);
+}
+
+void GameObject::ForEachInHierarchy(const std::function<void(GameObject&)>& fn) {
+  fn(*this);
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->ForEachInHierarchy(fn);
+}
+
+}  // namespace ink

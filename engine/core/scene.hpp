@@ -1,0 +1,110 @@
+#pragma once
+// A scene owns its root objects and its scene-level systems (physics world, navigation,
+// renderer). Systems are destroyed after the objects, in reverse order of creation.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/prefab.hpp"
+#include "engine/core/system.hpp"
+
+namespace ink {
+
+class Engine;
+
+// A copy of an object that belongs to no scene yet (fields copied, references re-pointed).
+std::shared_ptr<GameObject> CloneDetached(const GameObject& original);
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& Name() const { return name_; }
+  Engine& engine() const { return engine_; }
+
+  // A new empty object, active, at the origin (under `parent` when given).
+  GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+  // Copies an object (a template's root or a scene object) into this scene: public and scene
+  // fields copied, references inside the copied subtree re-pointed. Without a parent the copy
+  // keeps the original's own placement.
+  GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+  GameObject* Instantiate(const Prefab& prefab, GameObject* parent = nullptr) {
+    return Instantiate(prefab.Root(), parent);
+  }
+  GameObject* Instantiate(const GameObject& original, const glm::vec3& position,
+                          const glm::quat& rotation, GameObject* parent = nullptr);
+
+  // Destroys at the end of this frame, or after `delaySeconds` of game time.
+  void Destroy(Object* target, float delaySeconds = 0.0f);
+
+  const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+  // First root object with that name (or path "a/b"), nullptr when none.
+  GameObject* Find(std::string_view path) const;
+
+  // Every active and enabled component of type T, in hierarchy order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (const auto& root : roots_) {
+      root->CollectInChildren(includeInactive, [&](Component* c) {
+        auto* t = dynamic_cast<T*>(c);
+        if (t && (includeInactive || t->Enabled())) out.push_back(t);
+      });
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType() const {
+    auto all = FindObjectsOfType<T>();
+    return all.empty() ? nullptr : all.front();
+  }
+
+  // The scene's system of type T, created on first use with T(Scene&).
+  template <class T>
+  T& GetSystem() {
+    auto it = systemIndex_.find(typeid(T));
+    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
+    systems_.push_back(std::make_unique<T>(*this));
+    systemIndex_.emplace(typeid(T), systems_.size() - 1);
+    return static_cast<T&>(*systems_.back());
+  }
+  template <class T>
+  T* FindSystem() const {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+  }
+  template <class Fn>
+  void ForEachSystem(Fn&& fn) {
+    // A hook may create another system: index, don't iterate.
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+  }
+
+  // Places a detached tree as a root (or under `parent`) and runs its created / active hooks.
+  GameObject* Adopt(std::shared_ptr<GameObject> root, GameObject* parent);
+  // Places several detached roots, then runs all their created hooks in hierarchy order (a
+  // scene load: every object is in place before the first hook runs).
+  void AdoptAll(std::vector<std::shared_ptr<GameObject>> roots);
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  friend std::shared_ptr<GameObject> CloneDetached(const GameObject&);
+  void RemoveRoot(GameObject* root);
+  void Register(GameObject& root);
+
+  Engine& engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::map<std::type_index, size_t> systemIndex_;
+  std::vector<std::shared_ptr<GameObject>> roots_;  // after systems: objects go first
+};
+
+}  // namespace ink

@@ -1,0 +1,26 @@
+#pragma once
+// --trace FILE: one JSON line per game event raised (frame, game time, the event's name, the
+// object that raised it) and per log line.
+
+#include <fstream>
+#include <string>
+
+namespace ink {
+
+class Engine;
+
+class TraceWriter {
+ public:
+  TraceWriter(Engine& engine, const std::string& path);
+  ~TraceWriter();
+  TraceWriter(const TraceWriter&) = delete;
+  TraceWriter& operator=(const TraceWriter&) = delete;
+  bool IsOpen() const { return out_.is_open(); }
+
+ private:
+  Engine& engine_;
+  std::ofstream out_;
+  int logListener_ = 0;
+};
+
+}  // namespace ink

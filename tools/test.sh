@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds and runs every test: installs missing Debian packages, configures the `dev` preset
+# (Debug with AddressSanitizer and UndefinedBehaviorSanitizer) and runs CTest.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+tools/install-deps.sh
+extra=()
+[[ "${CI:-}" == "true" ]] && extra+=(-DINKFORGE_WERROR=ON)
+cmake --preset dev "${extra[@]}" >/dev/null
+cmake --build --preset dev -j "$(nproc)"
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
+ctest --preset dev -j "$(nproc)"
