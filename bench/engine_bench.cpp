@@ -1,0 +1,94 @@
+// Engine core figures: one headless frame of a busy scene, and copying a template.
+
+#include <benchmark/benchmark.h>
+
+#include "engine/core/engine.hpp"
+
+namespace {
+
+using namespace ink;
+
+class Spinner : public Component {
+ public:
+  float angle = 0;
+  void Update() override { angle += 1.0f; }
+};
+
+class Waiter : public Component {
+ public:
+  int passes = 0;
+  Routine Loop() {
+    for (;;) {
+      ++passes;
+      co_await NextFrame{};
+    }
+  }
+};
+
+void BM_EngineFrame(benchmark::State& state) {
+  EngineConfig config;
+  config.fixedDeltaTime = 1000.0f;  // no physics step: the figure is the frame's own work
+  Engine engine(config);
+  Scene& scene = engine.ActiveScene();
+  for (int i = 0; i < 1000; ++i) scene.CreateObject("Spinner")->AddComponent<Spinner>();
+  for (int i = 0; i < 1000; ++i) {
+    auto* w = scene.CreateObject("Waiter")->AddComponent<Waiter>();
+    w->StartRoutine(w->Loop());
+  }
+  engine.Frame();
+  for (auto _ : state) engine.Frame();
+  state.counters["routines"] = static_cast<double>(engine.RoutineCount());
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+class Linked : public Component {
+ public:
+  Ref<GameObject> target;
+  Ref<Linked> peer;
+  float weight = 1;
+  std::vector<int> values{1, 2, 3};
+  void VisitFields(FieldVisitor& v) override {
+    v("target", target);
+    v("peer", peer);
+    v("weight", weight);
+    v("values", values);
+  }
+};
+
+// 50 objects with 100 components whose references point inside the template.
+std::shared_ptr<GameObject> MakeTemplate() {
+  auto root = std::make_shared<GameObject>("Root");
+  std::vector<GameObject*> objects{root.get()};
+  std::vector<Linked*> comps;
+  for (int i = 1; i < 50; ++i) {
+    auto child = std::make_shared<GameObject>("Part" + std::to_string(i));
+    GameObject* raw = child.get();
+    child->SetParent(objects[(i - 1) / 3], false);
+    objects.push_back(raw);
+  }
+  for (size_t i = 0; i < objects.size(); ++i) {
+    comps.push_back(objects[i]->AddComponent<Linked>());
+    comps.push_back(objects[i]->AddComponent<Linked>());
+  }
+  for (size_t i = 0; i < comps.size(); ++i) {
+    comps[i]->target = objects[(i * 7) % objects.size()];
+    comps[i]->peer = comps[(i * 13 + 1) % comps.size()];
+  }
+  return root;
+}
+
+void BM_InstantiateTemplate(benchmark::State& state) {
+  Engine engine;
+  auto prefabRoot = MakeTemplate();
+  Scene& scene = engine.ActiveScene();
+  for (auto _ : state) {
+    GameObject* copy = scene.Instantiate(*prefabRoot);
+    benchmark::DoNotOptimize(copy);
+    state.PauseTiming();
+    engine.DestroyImmediate(copy);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InstantiateTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
