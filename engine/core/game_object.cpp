@@ -44,7 +44,8 @@ void GameObject::RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
 // --- transform ---
 
 void GameObject::MarkTransformDirty() {
-  if (worldDirty_) return;  // descendants of a dirty object are dirty already
+  // Every change bumps the version, even of an already dirty transform: a system that wrote a
+  // placement and noted the version must still see a later change by someone else.
   worldDirty_ = true;
   ++transformVersion_;
   for (auto& child : children_) child->MarkTransformDirty();
@@ -195,7 +196,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else if (scene_) {
     scene_->roots_.push_back(self);
   }
-  worldDirty_ = false;  // force the dirty walk below to reach the whole subtree
   MarkTransformDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);

@@ -129,3 +129,22 @@ TEST_F(LifecycleTest, ReparentingKeepsWorldPlacement) {
 
 }  // namespace
 }  // namespace ink::test
+
+namespace ink::test {
+namespace {
+
+TEST(TransformTest, EveryChangeMovesTheVersionOfTheObjectAndItsChildren) {
+  Engine engine;
+  GameObject* parent = engine.ActiveScene().CreateObject("P");
+  GameObject* child = engine.ActiveScene().CreateObject("C", parent);
+  const uint64_t v0 = child->TransformVersion();
+  parent->SetPosition({1, 0, 0});
+  const uint64_t v1 = child->TransformVersion();
+  parent->SetPosition({2, 0, 0});  // no read in between
+  EXPECT_LT(v0, v1);
+  EXPECT_LT(v1, child->TransformVersion());
+  EXPECT_NEAR(child->Position().x, 2.0f, 1e-6f);
+}
+
+}  // namespace
+}  // namespace ink::test
