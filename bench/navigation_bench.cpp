@@ -1,0 +1,168 @@
+// 200 agents crossing a 20 x 200 m layout with obstacles, one navigation step per iteration:
+// through the engine (scene objects, NavMeshAgent components, NavigationSystem::AfterUpdate)
+// and through a plain DetourCrowd on the same mesh. Agents that arrive turn back.
+
+#include <memory>
+#include <vector>
+
+#include <DetourCrowd.h>
+#include <benchmark/benchmark.h>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/navigation/detour/nav_mesh_data.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/navigation/nav_mesh_source.hpp"
+#include "engine/navigation/navigation_system.hpp"
+
+namespace ink {
+namespace {
+
+constexpr int kAgents = 200;
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kWarmUpFrames = 600;  // until every first path is planned and agents are spread
+constexpr float kEndZ = 95.0f;
+// The same stretch of simulated time for both, so both crowds do the same work.
+constexpr int kMeasuredFrames = 1200;
+
+struct LayoutBox {
+  glm::vec3 position, size;
+  bool walkable;
+};
+
+// The 20 x 200 m floor and a staggered row of blocks every 12 m.
+std::vector<LayoutBox> Layout() {
+  std::vector<LayoutBox> boxes{{{0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 200.0f}, true}};
+  int side = 0;
+  for (float z = -84.0f; z <= 84.0f; z += 12.0f, side ^= 1) {
+    boxes.push_back({{side ? 4.0f : -4.0f, 1.0f, z}, {6.0f, 2.0f, 2.0f}, false});
+  }
+  return boxes;
+}
+
+glm::vec3 Start(int i) {
+  return {-8.5f + static_cast<float>(i % 10) * 1.9f, 0.0f,
+          -kEndZ + static_cast<float>(i / 10) * 9.5f};
+}
+// Even agents head north, odd ones south, each along its own lane.
+glm::vec3 Target(int i, bool north) {
+  return {Start(i).x, 0.0f, north ? kEndZ : -kEndZ};
+}
+
+void BM_NavUpdateEngine(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ResetScene("NavBench");
+  GameObject* root = scene.CreateObject("Corridor");
+  for (const LayoutBox& box : Layout()) {
+    GameObject* object = scene.CreateObject("Box", root);
+    object->SetPosition(box.position);
+    auto* source = object->AddComponent<NavMeshSource>();
+    source->walkable = box.walkable;
+    source->size = box.size;
+  }
+  NavigationSystem& navigation = scene.GetSystem<NavigationSystem>();
+  if (!navigation.BuildFromLayout(*root)) {
+    state.SkipWithError(navigation.LastError().c_str());
+    return;
+  }
+  std::vector<NavMeshAgent*> agents;
+  std::vector<bool> north;
+  for (int i = 0; i < kAgents; ++i) {
+    GameObject* object = scene.CreateObject("Agent");
+    object->SetPosition(Start(i));
+    agents.push_back(object->AddComponent<NavMeshAgent>());
+    north.push_back(i % 2 == 0);
+    agents.back()->SetDestination(Target(i, north.back()));
+  }
+  auto step = [&] {
+    navigation.AfterUpdate(kFrameTime);
+    for (int i = 0; i < kAgents; ++i) {
+      if (agents[i]->HasPath()) continue;
+      north[i] = !north[i];
+      agents[i]->SetDestination(Target(i, north[i]));
+    }
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) step();
+  for (auto _ : state) step();
+  state.counters["agents"] = kAgents;
+}
+BENCHMARK(BM_NavUpdateEngine)
+    ->Name("BM_NavUpdate/engine")
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+struct CrowdFree {
+  void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
+};
+
+void BM_NavUpdateRaw(benchmark::State& state) {
+  NavMeshSources sources;
+  sources.layoutName = "Corridor";
+  for (const LayoutBox& box : Layout()) {
+    sources.AddBox({.localToWorld = glm::translate(glm::mat4(1.0f), box.position),
+                    .size = box.size,
+                    .walkable = box.walkable});
+  }
+  nav_detail::NavMeshBuildResult built = nav_detail::NavMeshData::Build(sources, {});
+  if (!built.mesh) {
+    state.SkipWithError(built.error.c_str());
+    return;
+  }
+  const nav_detail::NavMeshData& mesh = *built.mesh;
+
+  // The same crowd settings the engine uses.
+  std::unique_ptr<dtCrowd, CrowdFree> crowd(dtAllocCrowd());
+  crowd->init(kAgents, 0.5f, mesh.Mesh());
+  dtObstacleAvoidanceParams avoidance{0.5f, 2.0f, 0.75f, 0.75f, 2.5f, 2.5f, 33, 5, 2, 1};
+  crowd->setObstacleAvoidanceParams(0, &avoidance);
+  dtCrowdAgentParams params{};
+  params.radius = 0.5f;
+  params.height = 2.0f;
+  params.maxAcceleration = 8.0f;
+  params.maxSpeed = 3.5f;
+  params.collisionQueryRange = 6.0f;
+  params.pathOptimizationRange = 15.0f;
+  params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                       DT_CROWD_OBSTACLE_AVOIDANCE;
+
+  std::vector<int> ids;
+  std::vector<bool> north;
+  std::vector<glm::vec3> targets;
+  auto request = [&](int i) {
+    targets[i] = Target(i, north[i]);
+    const auto nearest = mesh.FindNearestInBox(targets[i], glm::vec3(1.0f, 0.75f, 1.0f));
+    if (nearest) {
+      targets[i] = nearest->position;
+      crowd->requestMoveTarget(ids[i], nearest->ref, &targets[i].x);
+    }
+  };
+  for (int i = 0; i < kAgents; ++i) {
+    const glm::vec3 start = Start(i);
+    ids.push_back(crowd->addAgent(&start.x, &params));
+    north.push_back(i % 2 == 0);
+    targets.emplace_back(0.0f);
+    request(i);
+  }
+  auto step = [&] {
+    crowd->update(kFrameTime, nullptr);
+    for (int i = 0; i < kAgents; ++i) {
+      const dtCrowdAgent* agent = crowd->getAgent(ids[i]);
+      const float dx = agent->npos[0] - targets[i].x, dz = agent->npos[2] - targets[i].z;
+      if (dx * dx + dz * dz > 0.05f * 0.05f) continue;
+      north[i] = !north[i];
+      request(i);
+    }
+  };
+  for (int i = 0; i < kWarmUpFrames; ++i) step();
+  for (auto _ : state) step();
+  state.counters["agents"] = kAgents;
+}
+BENCHMARK(BM_NavUpdateRaw)
+    ->Name("BM_NavUpdate/raw")
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ink

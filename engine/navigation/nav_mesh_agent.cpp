@@ -1,0 +1,75 @@
+// The agent component: its fields go to the scene's crowd, which moves its object.
+
+#include "engine/navigation/nav_mesh_agent.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/navigation/detour/crowd.hpp"
+#include "engine/navigation/navigation_system.hpp"
+
+namespace ink {
+
+NavMeshAgent::~NavMeshAgent() {
+  if (system_) system_->Unregister(*this);
+}
+
+void NavMeshAgent::VisitFields(FieldVisitor& v) {
+  v("speed", speed);
+  v("angularSpeed", angularSpeed);
+  v("acceleration", acceleration);
+  v("stoppingDistance", stoppingDistance);
+  v("radius", radius);
+  v("height", height);
+}
+
+void NavMeshAgent::OnEnable() {
+  if (!system_) scene().GetSystem<NavigationSystem>().Register(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+  if (system_) system_->Unregister(*this);
+}
+
+bool NavMeshAgent::SetDestination(const glm::vec3& target) {
+  if (!system_ || crowdId_ < 0) return false;
+  system_->ApplySettings(*this);
+  return system_->GetCrowd()->SetDestination(crowdId_, target);
+}
+
+void NavMeshAgent::ResetPath() {
+  if (system_ && crowdId_ >= 0) system_->GetCrowd()->ClearDestination(crowdId_);
+}
+
+bool NavMeshAgent::Warp(const glm::vec3& position) {
+  if (!system_ || crowdId_ < 0) return false;
+  nav_detail::Crowd& crowd = *system_->GetCrowd();
+  if (!crowd.CanPlace(position)) return false;
+  crowd.Teleport(crowdId_, position);
+  gameObject().SetPosition(crowd.Position(crowdId_));
+  NavigationSystem::MarkPlaced(*this);
+  return true;
+}
+
+bool NavMeshAgent::HasPath() const {
+  return system_ && crowdId_ >= 0 && system_->GetCrowd()->HasPath(crowdId_);
+}
+
+float NavMeshAgent::RemainingDistance() const {
+  return HasPath() ? system_->GetCrowd()->RemainingDistance(crowdId_) : 0.0f;
+}
+
+glm::vec3 NavMeshAgent::Velocity() const {
+  if (!system_ || crowdId_ < 0) return glm::vec3(0.0f);
+  return system_->GetCrowd()->Velocity(crowdId_);
+}
+
+glm::vec3 NavMeshAgent::Destination() const {
+  if (!system_ || crowdId_ < 0) return gameObject().Position();
+  return HasPath() ? system_->GetCrowd()->Destination(crowdId_) : gameObject().Position();
+}
+
+bool NavMeshAgent::IsOnNavMesh() const {
+  return system_ && crowdId_ >= 0 && system_->GetCrowd()->OnMesh(crowdId_);
+}
+
+}  // namespace ink
