@@ -1,0 +1,34 @@
+#include "engine/physics/collider.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
+
+namespace ink {
+
+Collider::~Collider() {
+  if (world_ != nullptr) world_->RemoveCollider(this);
+}
+
+RigidBody* Collider::AttachedRigidbody() const {
+  for (const GameObject* o = &gameObject(); o != nullptr; o = o->Parent()) {
+    for (RigidBody* body : o->GetComponents<RigidBody>())
+      if (body->body_ != nullptr) return body;
+  }
+  return nullptr;
+}
+
+void Collider::VisitFields(FieldVisitor& v) {
+  v("isTrigger", isTrigger);
+}
+
+void Collider::OnEnable() {
+  PhysicsWorld::Of(engine()).AddCollider(this);
+}
+
+void Collider::OnDisable() {
+  if (world_ != nullptr) world_->RemoveCollider(this);
+}
+
+}  // namespace ink

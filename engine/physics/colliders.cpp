@@ -1,0 +1,107 @@
+#include "engine/physics/colliders.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/physics/detail/world.hpp"
+
+namespace ink {
+namespace {
+
+float Largest(const glm::vec3& v) {
+  return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+}  // namespace
+
+void BoxCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v("center", center);
+  v("size", size);
+}
+
+void BoxCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
+                           glm::vec3& centre) const {
+  shape.kind = physics_detail::ShapeDesc::Kind::Box;
+  shape.halfExtents = glm::abs(size * scale) * 0.5f;
+  centre = center * scale;
+}
+
+Collider::ShapeParams BoxCollider::Params() const {
+  return {center.x, center.y, center.z, size.x, size.y, size.z, 0.0f, 0.0f};
+}
+
+void SphereCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v("center", center);
+  v("radius", radius);
+}
+
+void SphereCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
+                              glm::vec3& centre) const {
+  shape.kind = physics_detail::ShapeDesc::Kind::Sphere;
+  shape.radius = std::abs(radius) * Largest(scale);  // a sphere stays round: the largest scale
+  centre = center * scale;
+}
+
+Collider::ShapeParams SphereCollider::Params() const {
+  return {center.x, center.y, center.z, radius, 0.0f, 0.0f, 0.0f, 0.0f};
+}
+
+void CapsuleCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v("center", center);
+  v("radius", radius);
+  v("height", height);
+  v("direction", direction);
+}
+
+void CapsuleCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
+                               glm::vec3& centre) const {
+  const int axis = std::clamp(direction, 0, 2);
+  glm::vec3 across = glm::abs(scale);
+  across[axis] = 0.0f;
+  shape.kind = physics_detail::ShapeDesc::Kind::Capsule;
+  shape.axis = axis;
+  shape.radius = std::abs(radius) * Largest(across);
+  shape.height = std::abs(height * scale[axis]);
+  centre = center * scale;
+}
+
+Collider::ShapeParams CapsuleCollider::Params() const {
+  return {center.x, center.y, center.z, radius, height, static_cast<float>(direction), 0.0f, 0.0f};
+}
+
+void MeshCollider::SetPoints(std::vector<glm::vec3> points) {
+  points_ = std::move(points);
+  ++pointsVersion_;
+}
+
+// The points are a scene field so that copies of a generated weapon keep their shape.
+void MeshCollider::VisitFields(FieldVisitor& v) {
+  Collider::VisitFields(v);
+  v("convex", convex);
+  v("points", points_);
+}
+
+void MeshCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
+                            glm::vec3& centre) const {
+  shape.kind = physics_detail::ShapeDesc::Kind::Hull;
+  shape.points.resize(points_.size());
+  std::transform(points_.begin(), points_.end(), shape.points.begin(),
+                 [&](const glm::vec3& p) { return p * scale; });
+  centre = glm::vec3(0.0f);
+}
+
+Collider::ShapeParams MeshCollider::Params() const {
+  return {static_cast<float>(pointsVersion_), convex ? 1.0f : 0.0f, 0, 0, 0, 0, 0, 0};
+}
+
+void MeshCollider::OnFlatShape() {
+  log::Warning("MeshCollider on \"{}\": its {} points span no volume; using a thin box around them",
+               gameObject().Name(), points_.size());
+}
+
+}  // namespace ink

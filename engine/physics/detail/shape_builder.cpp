@@ -1,0 +1,173 @@
+#include "engine/physics/detail/shape_builder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <BulletCollision/CollisionShapes/btShapeHull.h>
+#include <LinearMath/btConvexHullComputer.h>
+
+namespace ink::physics_detail {
+namespace {
+
+constexpr float kDefaultMargin = 0.04f;
+constexpr float kFlatThickness = 0.01f;  // half thickness of the box that stands in for a flat hull
+constexpr float kMinExtent = 1e-4f;
+
+// A plane through the points: the first point, the one farthest from it, then the one farthest
+// from that line. Returns false when the points are all on one line (or one point).
+bool FitPlane(const std::vector<glm::vec3>& pts, glm::vec3& origin, glm::vec3& u, glm::vec3& v,
+              glm::vec3& n) {
+  origin = pts.front();
+  float best = 0.0f;
+  glm::vec3 far = origin;
+  for (const auto& p : pts) {
+    const float d = glm::dot(p - origin, p - origin);
+    if (d > best) best = d, far = p;
+  }
+  if (best < kMinExtent * kMinExtent) return false;
+  u = glm::normalize(far - origin);
+  best = 0.0f;
+  glm::vec3 side{0.0f};
+  for (const auto& p : pts) {
+    const glm::vec3 off = (p - origin) - u * glm::dot(p - origin, u);
+    const float d = glm::dot(off, off);
+    if (d > best) best = d, side = off;
+  }
+  if (best < kMinExtent * kMinExtent) return false;
+  v = glm::normalize(side);
+  n = glm::cross(u, v);
+  return true;
+}
+
+bool SpansVolume(const std::vector<glm::vec3>& pts, float tolerance) {
+  if (pts.size() < 4) return false;
+  glm::vec3 o, u, v, n;
+  if (!FitPlane(pts, o, u, v, n)) return false;
+  return std::any_of(pts.begin(), pts.end(),
+                     [&](const glm::vec3& p) { return std::abs(glm::dot(p - o, n)) > tolerance; });
+}
+
+// A thin box in the frame of the points' plane (or line), around all of them.
+BuiltShape FlatBox(const std::vector<glm::vec3>& pts) {
+  glm::vec3 o{0.0f}, u{1, 0, 0}, v{0, 1, 0}, n{0, 0, 1};
+  if (!pts.empty() && !FitPlane(pts, o, u, v, n)) {
+    o = pts.front();
+    glm::vec3 far = o;
+    for (const auto& p : pts)
+      if (glm::dot(p - o, p - o) > glm::dot(far - o, far - o)) far = p;
+    if (glm::dot(far - o, far - o) > kMinExtent * kMinExtent) {
+      u = glm::normalize(far - o);
+      const glm::vec3 helper = std::abs(u.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+      v = glm::normalize(glm::cross(u, helper));
+      n = glm::cross(u, v);
+    }
+  }
+  glm::vec3 lo{1e30f}, hi{-1e30f};
+  for (const auto& p : pts) {
+    const glm::vec3 q{glm::dot(p - o, u), glm::dot(p - o, v), glm::dot(p - o, n)};
+    lo = glm::min(lo, q);
+    hi = glm::max(hi, q);
+  }
+  if (pts.empty()) lo = hi = glm::vec3(0.0f);
+  const glm::vec3 half = glm::max((hi - lo) * 0.5f, glm::vec3(kFlatThickness));
+  const glm::vec3 mid = (hi + lo) * 0.5f;
+  const btMatrix3x3 basis(u.x, v.x, n.x, u.y, v.y, n.y, u.z, v.z, n.z);
+  BuiltShape out;
+  auto box = std::make_unique<btBoxShape>(ToBt(half));
+  box->setMargin(std::min(kDefaultMargin, kFlatThickness));
+  out.shape = std::move(box);
+  out.offset = btTransform(basis, ToBt(o + u * mid.x + v * mid.y + n * mid.z));
+  out.volume = 8.0f * half.x * half.y * half.z;
+  out.flat = true;
+  return out;
+}
+
+// The support points in a few dozen directions: a subset of the points, ~42 for round sets.
+std::vector<btVector3> Reduce(const std::vector<btVector3>& pts) {
+  btConvexHullShape source(&pts.front().x(), static_cast<int>(pts.size()), sizeof(btVector3));
+  source.setMargin(0);
+  btShapeHull reducer(&source);
+  if (!reducer.buildHull(0) || reducer.numVertices() < 4) return pts;
+  return {reducer.getVertexPointer(), reducer.getVertexPointer() + reducer.numVertices()};
+}
+
+BuiltShape Hull(const std::vector<glm::vec3>& pts) {
+  glm::vec3 lo{1e30f}, hi{-1e30f};
+  for (const auto& p : pts) lo = glm::min(lo, p), hi = glm::max(hi, p);
+  const glm::vec3 extent = hi - lo;
+  const float smallest = std::min({extent.x, extent.y, extent.z});
+  if (!SpansVolume(pts, std::max(kMinExtent, 1e-3f * std::max({extent.x, extent.y, extent.z}))))
+    return FlatBox(pts);
+
+  // Centre the hull on its bounding box so a lone hull needs no compound around it.
+  const glm::vec3 centre = (lo + hi) * 0.5f;
+  std::vector<btVector3> centred;
+  centred.reserve(pts.size());
+  for (const auto& p : pts) centred.push_back(ToBt(p - centre));
+  const std::vector<btVector3> reduced = Reduce(centred);
+  // Move the faces in by the margin (Bullet adds the margin back outside them). Moving faces
+  // splits every corner into several close vertices; reducing again keeps the vertex count, and
+  // so the cost of every contact, where it was, a little inside the exact inset hull.
+  const float wanted = std::min(kDefaultMargin, 0.25f * smallest);
+  btConvexHullComputer shrunk;
+  const btScalar applied = shrunk.compute(&reduced.front().x(), sizeof(btVector3),
+                                          static_cast<int>(reduced.size()), wanted, 0.5f);
+  auto hull = std::make_unique<btConvexHullShape>();
+  if (applied >= 0 && shrunk.vertices.size() >= 4) {
+    std::vector<btVector3> inset(&shrunk.vertices[0], &shrunk.vertices[0] + shrunk.vertices.size());
+    for (const btVector3& p : Reduce(inset)) hull->addPoint(p, false);
+    hull->setMargin(applied);
+  } else {
+    for (const btVector3& p : reduced) hull->addPoint(p, false);
+    hull->setMargin(0.0f);
+  }
+  hull->recalcLocalAabb();
+  hull->optimizeConvexHull();
+  BuiltShape out;
+  out.shape = std::move(hull);
+  out.offset = btTransform(btMatrix3x3::getIdentity(), ToBt(centre));
+  out.volume = extent.x * extent.y * extent.z;  // good enough to weigh a compound's centre
+  return out;
+}
+
+}  // namespace
+
+BuiltShape BuildShape(const ShapeDesc& desc) {
+  BuiltShape out;
+  switch (desc.kind) {
+    case ShapeDesc::Kind::Box: {
+      const glm::vec3 half = glm::max(glm::abs(desc.halfExtents), glm::vec3(kMinExtent));
+      auto box = std::make_unique<btBoxShape>(ToBt(half));
+      // The box keeps its size; the margin must not exceed its thinnest half extent.
+      box->setMargin(std::min(kDefaultMargin, 0.5f * std::min({half.x, half.y, half.z})));
+      out.shape = std::move(box);
+      out.volume = 8.0f * half.x * half.y * half.z;
+      break;
+    }
+    case ShapeDesc::Kind::Sphere: {
+      const float r = std::max(std::abs(desc.radius), kMinExtent);
+      out.shape = std::make_unique<btSphereShape>(r);
+      out.volume = 4.0f / 3.0f * std::numbers::pi_v<float> * r * r * r;
+      break;
+    }
+    case ShapeDesc::Kind::Capsule: {
+      const float r = std::max(std::abs(desc.radius), kMinExtent);
+      // Like the usual engines: a height below the diameter leaves a sphere.
+      const float cylinder = std::max(std::abs(desc.height) - 2.0f * r, 0.0f);
+      if (desc.axis == 0)
+        out.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (desc.axis == 2)
+        out.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else
+        out.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      out.volume = std::numbers::pi_v<float> * r * r * (cylinder + 4.0f / 3.0f * r);
+      break;
+    }
+    case ShapeDesc::Kind::Hull:
+      return Hull(desc.points);
+  }
+  return out;
+}
+
+}  // namespace ink::physics_detail

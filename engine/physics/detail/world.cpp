@@ -1,0 +1,338 @@
+// World set-up, parts and their placement, bodies and their shapes.
+#include "engine/physics/detail/world.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/physics/detail/dynamics_world.hpp"
+#include "engine/physics/detail/shape_builder.hpp"
+
+namespace ink::physics_detail {
+namespace {
+// Shape of a body without solid colliders: gives it an inertia; the filter keeps it out of pairs.
+constexpr float kInertRadius = 0.05f;
+}  // namespace
+
+World::World()
+    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<LayerFilter>()),
+      world_(std::make_unique<ClampedDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                    solver_.get(), config_.get())) {
+  broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
+  world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+}
+
+World::~World() {
+  // Joints first, then bodies and parts: Bullet objects leave the world before they die.
+  for (auto& body : bodies_) {
+    for (Joint* joint : std::vector<Joint*>(body->joints)) DestroyJoint(joint);
+  }
+  for (auto& part : parts_) RemovePartObject(part.get());
+  for (auto& body : bodies_) RemoveFromWorld(body.get());
+}
+
+btDiscreteDynamicsWorld& World::Bullet() {
+  return *world_;
+}
+
+void World::SetGravity(const glm::vec3& g) {
+  world_->setGravity(ToBt(g));
+}
+glm::vec3 World::Gravity() const {
+  return ToGlm(world_->getGravity());
+}
+
+void World::SetLayerCollision(int a, int b, bool collide) {
+  const auto bitA = 1u << (a & 31), bitB = 1u << (b & 31);
+  auto& rows = filter_->rows;
+  rows[a & 31] = collide ? rows[a & 31] | bitB : rows[a & 31] & ~bitB;
+  rows[b & 31] = collide ? rows[b & 31] | bitA : rows[b & 31] & ~bitA;
+  // Pairs already in the cache were admitted under the old matrix: let the filter see them again.
+  auto* cache = broadphase_->getOverlappingPairCache();
+  for (int i = 0; i < world_->getNumCollisionObjects(); ++i) {
+    btCollisionObject* object = world_->getCollisionObjectArray()[i];
+    if (object->getBroadphaseHandle() != nullptr)
+      cache->cleanProxyFromPairs(object->getBroadphaseHandle(), dispatcher_.get());
+  }
+}
+
+bool World::LayersCollide(int a, int b) const {
+  return (filter_->rows[a & 31] & (1u << (b & 31))) != 0;
+}
+
+// --- parts ------------------------------------------------------------------------------------
+
+Part* World::CreatePart(const ShapeDesc& desc, void* owner, int layer, bool trigger, bool* flat) {
+  BuiltShape built = BuildShape(desc);
+  if (flat != nullptr) *flat = built.flat;
+  auto part = std::make_unique<Part>();
+  part->serial = nextSerial_++;
+  part->owner = owner;
+  part->layer = layer & 31;
+  part->trigger = trigger;
+  part->shape = std::move(built.shape);
+  part->shapeOffset = built.offset;
+  part->volume = built.volume;
+  part->info.part = part.get();
+  parts_.push_back(std::move(part));
+  return parts_.back().get();
+}
+
+void World::DestroyPart(Part* part) {
+  if (part == nullptr) return;
+  Body* body = part->body;
+  const bool solid = body != nullptr && std::find(body->solids.begin(), body->solids.end(), part) !=
+                                            body->solids.end();
+  Detach(part);
+  // The body's shape still points at this part's shape: rebuild it before the shape goes.
+  if (solid) RebuildBody(body);
+  PurgePairs(part);
+  auto it = std::find_if(parts_.begin(), parts_.end(), [&](auto& p) { return p.get() == part; });
+  assert(it != parts_.end() && "part belongs to this world");
+  parts_.erase(it);
+}
+
+// Bullet does not wake what rested on an object that goes away.
+void World::WakeTouching(const btCollisionObject* object) {
+  for (int i = 0; i < dispatcher_->getNumManifolds(); ++i) {
+    btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = manifold->getBody0() == object   ? manifold->getBody1()
+                                     : manifold->getBody1() == object ? manifold->getBody0()
+                                                                      : nullptr;
+    if (other != nullptr) const_cast<btCollisionObject*>(other)->activate();
+  }
+}
+
+void World::RemovePartObject(Part* part) {
+  if (!part->object) return;
+  WakeTouching(part->object.get());
+  world_->removeCollisionObject(part->object.get());
+  part->object.reset();
+}
+
+void World::Detach(Part* part) {
+  RemovePartObject(part);
+  if (Body* body = part->body) {
+    auto drop = [&](std::vector<Part*>& list) {
+      list.erase(std::remove(list.begin(), list.end(), part), list.end());
+    };
+    if (std::find(body->solids.begin(), body->solids.end(), part) != body->solids.end()) {
+      drop(body->solids);
+      body->shapeDirty = true;
+    }
+    drop(body->followers);
+  }
+  part->body = nullptr;
+  part->childIndex = -1;
+  part->info.body = nullptr;
+}
+
+void World::AttachSolid(Part* part, Body* body, const Pose& relative) {
+  Detach(part);
+  part->body = body;
+  part->relative = ToBt(relative);
+  part->info.body = body;
+  body->solids.push_back(part);
+  body->shapeDirty = true;
+}
+
+void World::SetRelative(Part* part, const Pose& relative) {
+  const btTransform next = ToBt(relative);
+  if (next == part->relative) return;
+  part->relative = next;
+  if (part->object && part->body == nullptr) {
+    part->object->setWorldTransform(part->relative * part->shapeOffset);
+    world_->updateSingleAabb(part->object.get());
+  } else if (part->body != nullptr && !part->object) {
+    part->body->shapeDirty = true;  // a solid part: the compound changes
+  }
+  // A riding trigger picks up its new relative placement at the next step.
+}
+
+void World::PlaceStandalone(Part* part, Body* follow, const Pose& pose) {
+  Detach(part);
+  auto object = std::make_unique<btCollisionObject>();
+  object->setCollisionShape(part->shape.get());
+  int flags = part->trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+  part->info.roles = part->trigger ? kRoleTrigger : 0;
+  part->relative = ToBt(pose);
+  if (follow != nullptr) {
+    // A trigger riding on a body is moved by us each step, never by the solver.
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    part->info.roles |= kRoleKinematic;
+    part->body = follow;
+    part->info.body = follow;
+    follow->followers.push_back(part);
+    object->setWorldTransform(follow->rigid->getWorldTransform() *
+                              btTransform(btMatrix3x3::getIdentity(), -follow->centreOfMass) *
+                              part->relative * part->shapeOffset);
+    object->setActivationState(DISABLE_DEACTIVATION);
+  } else {
+    flags |= btCollisionObject::CF_STATIC_OBJECT;
+    part->info.roles |= kRoleStatic;
+    object->setWorldTransform(part->relative * part->shapeOffset);
+  }
+  object->setCollisionFlags(flags);
+  object->setUserPointer(&part->info);
+  world_->addCollisionObject(object.get(), LayerGroup(part->layer), kAllMask);
+  part->object = std::move(object);
+}
+
+void World::SetPartLayer(Part* part, int layer) {
+  if (part->layer == (layer & 31)) return;
+  part->layer = layer & 31;
+  if (part->object) {
+    btCollisionObject* object = part->object.get();
+    world_->removeCollisionObject(object);
+    world_->addCollisionObject(object, LayerGroup(part->layer), kAllMask);
+  }
+}
+
+// --- bodies -----------------------------------------------------------------------------------
+
+Body* World::CreateBody(const BodyDesc& desc, const Pose& pivot, void* owner) {
+  auto body = std::make_unique<Body>();
+  body->owner = owner;
+  body->desc = desc;
+  body->desc.layer &= 31;
+  body->motion = std::make_unique<btDefaultMotionState>(ToBt(pivot));
+  body->ownShape = std::make_unique<btSphereShape>(kInertRadius);
+  btRigidBody::btRigidBodyConstructionInfo info(desc.kinematic ? 0.0f : desc.mass,
+                                                body->motion.get(), body->ownShape.get());
+  body->rigid = std::make_unique<btRigidBody>(info);
+  body->info.body = body.get();
+  body->rigid->setUserPointer(&body->info);
+  body->shapeDirty = true;
+  bodies_.push_back(std::move(body));
+  Body* raw = bodies_.back().get();
+  RebuildBody(raw);
+  return raw;
+}
+
+void World::DestroyBody(Body* body) {
+  if (body == nullptr) return;
+  for (Joint* joint : std::vector<Joint*>(body->joints)) DestroyJoint(joint);
+  for (Part* part : std::vector<Part*>(body->solids)) Detach(part);
+  for (Part* part : std::vector<Part*>(body->followers)) Detach(part);
+  RemoveFromWorld(body);
+  auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == body; });
+  assert(it != bodies_.end() && "body belongs to this world");
+  bodies_.erase(it);
+}
+
+void World::AddToWorld(Body* body) {
+  if (body->inWorld) return;
+  world_->addRigidBody(body->rigid.get(), LayerGroup(body->desc.layer), kAllMask);
+  body->inWorld = true;
+}
+
+void World::RemoveFromWorld(Body* body) {
+  if (!body->inWorld) return;
+  WakeTouching(body->rigid.get());
+  world_->removeRigidBody(body->rigid.get());
+  body->inWorld = false;
+}
+
+// Flags, mass and activation follow the description. Bullet takes the kind of body from its state
+// when it is added, so the body is out of the world while this runs.
+void World::ApplyBodyFlags(Body* body) {
+  btRigidBody& rigid = *body->rigid;
+  const BodyDesc& d = body->desc;
+  int flags = rigid.getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT |
+                btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  body->info.roles = d.kinematic ? kRoleKinematic : kRoleDynamic;
+  if (body->solids.empty()) {
+    flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    body->info.roles |= kRoleInert;
+  }
+  if (d.kinematic) {
+    flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    rigid.setMassProps(0.0f, btVector3(0, 0, 0));
+    // setMassProps(0) marks the body static; it is kinematic.
+    rigid.setCollisionFlags(flags);
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+    rigid.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    rigid.setCollisionFlags(flags);
+    const btScalar mass = std::max(d.mass, 1e-6f);
+    btVector3 inertia(0, 0, 0);
+    rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+    rigid.setMassProps(mass, inertia);
+    rigid.setCollisionFlags(flags);
+    rigid.forceActivationState(ACTIVE_TAG);
+    rigid.setDeactivationTime(0);
+  }
+  rigid.updateInertiaTensor();
+  rigid.setFlags(d.useGravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                              : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  rigid.setGravity(d.useGravity && !d.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
+  rigid.setLinearFactor(btVector3(d.freezePosition.x ? 0 : 1, d.freezePosition.y ? 0 : 1,
+                                  d.freezePosition.z ? 0 : 1));
+  rigid.setAngularFactor(btVector3(d.freezeRotation.x ? 0 : 1, d.freezeRotation.y ? 0 : 1,
+                                   d.freezeRotation.z ? 0 : 1));
+  SetContinuous(body, d.continuous);
+}
+
+// The compound (or lone shape) of the body's solid parts, centred on their centre of mass.
+void World::RebuildBody(Body* body) {
+  const Pose pivot = PivotPose(body);
+  RemoveFromWorld(body);
+
+  // Centre of mass: the volume-weighted centre of the parts (the pivot if there are none).
+  btVector3 com(0, 0, 0);
+  btScalar total = 0;
+  for (Part* part : body->solids) {
+    const btScalar w = std::max(part->volume, 1e-9f);
+    com += (part->relative * part->shapeOffset).getOrigin() * w;
+    total += w;
+  }
+  if (total > 0) com /= total;
+  body->centreOfMass = com;
+
+  const btTransform toCom(btMatrix3x3::getIdentity(), -com);
+  btCollisionShape* shape = nullptr;
+  std::unique_ptr<btCollisionShape> own;
+  if (body->solids.size() == 1 &&
+      (toCom * body->solids[0]->relative * body->solids[0]->shapeOffset).getBasis() ==
+          btMatrix3x3::getIdentity()) {
+    shape = body->solids[0]->shape.get();  // a lone upright part needs no compound around it
+    body->solids[0]->childIndex = 0;
+  } else if (!body->solids.empty()) {
+    auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(body->solids.size()));
+    for (size_t i = 0; i < body->solids.size(); ++i) {
+      Part* part = body->solids[i];
+      compound->addChildShape(toCom * part->relative * part->shapeOffset, part->shape.get());
+      part->childIndex = static_cast<int>(i);
+    }
+    own = std::move(compound);
+  } else {
+    own = std::make_unique<btSphereShape>(kInertRadius);  // takes part in no pair (inert)
+  }
+  if (own) shape = own.get();
+  body->rigid->setCollisionShape(shape);
+  body->ownShape = std::move(own);
+  body->shapeDirty = false;
+
+  const btTransform frame = ToBt(pivot) * btTransform(btMatrix3x3::getIdentity(), com);
+  body->rigid->setWorldTransform(frame);
+  body->rigid->setInterpolationWorldTransform(frame);
+  body->motion->setWorldTransform(frame);
+  ApplyBodyFlags(body);
+  AddToWorld(body);
+  // Riding triggers are placed relative to the pivot, which did not move.
+  for (Part* follower : body->followers)
+    follower->object->setWorldTransform(frame * toCom * follower->relative * follower->shapeOffset);
+}
+
+void World::Flush() {
+  for (auto& body : bodies_)
+    if (body->shapeDirty) RebuildBody(body.get());
+}
+
+}  // namespace ink::physics_detail

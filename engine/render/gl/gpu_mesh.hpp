@@ -1,0 +1,48 @@
+#pragma once
+// A mesh's vertex and index buffers on the GPU, re-uploaded only when the mesh's version moves.
+#include <cstdint>
+#include <span>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
+
+#include "engine/render/gl/gl.hpp"
+
+namespace ink::gl {
+
+// Attribute slots shared by the mesh shaders (layout locations in lit.vert).
+enum MeshAttribute : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3 };
+
+struct MeshArrays {
+  std::span<const glm::vec3> positions;
+  std::span<const glm::vec3> normals;  // empty or one per position
+  std::span<const glm::vec4> colors;   // empty or one per position
+  std::span<const glm::vec2> uvs;      // empty or one per position
+  std::span<const uint32_t> indices;
+};
+
+class GpuMesh {
+ public:
+  GpuMesh() = default;
+  GpuMesh(const GpuMesh&) = delete;
+  GpuMesh& operator=(const GpuMesh&) = delete;
+  ~GpuMesh();
+
+  void Upload(const MeshArrays& arrays, uint64_t version);
+  uint64_t Version() const { return version_; }
+  // Binds the vertex array and issues the indexed draw.
+  void Draw() const;
+  GLsizei IndexCount() const { return indexCount_; }
+
+ private:
+  GLuint vao_ = 0;
+  GLuint vertexBuffer_ = 0;
+  GLuint indexBuffer_ = 0;
+  GLsizei indexCount_ = 0;
+  bool hasNormals_ = false;
+  bool hasColors_ = false;
+  uint64_t version_ = ~uint64_t{0};
+};
+
+}  // namespace ink::gl

@@ -1,0 +1,72 @@
+#pragma once
+// Draws a FrameDescription with GL ES 3.0 into a render target: per camera pass the clear or sky,
+// opaque meshes sorted by shader, material and mesh, blob shadows, transparent meshes back to
+// front, line and particle quads; then the canvas quads over everything.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/detail/frame.hpp"
+#include "engine/render/gl/gpu_mesh.hpp"
+#include "engine/render/gl/render_target.hpp"
+#include "engine/render/gl/shader_program.hpp"
+#include "engine/render/gl/texture.hpp"
+
+namespace ink::render {
+class Font;
+}
+
+namespace ink::gl {
+
+struct RenderStats {
+  int drawCalls = 0;
+  int meshUploads = 0;
+  int materialChanges = 0;
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the shaders and makes the shared buffers; false with a reason in `error`.
+  bool Init(std::string& error);
+  // Uploads the font's atlas; returns the texture handle that glyph quads name.
+  uint32_t UploadFont(const render::Font& font);
+  void Draw(const render::FrameDescription& frame, RenderTarget& target);
+  const RenderStats& Stats() const { return stats_; }
+
+ private:
+  struct MeshEntry {
+    std::unique_ptr<GpuMesh> gpu;
+    uint64_t lastFrame = 0;
+  };
+  struct LitUniforms {
+    GLint model, normalMatrix, viewProjection, color, dimColor, hasDim, flatShading, unlit,
+        lightDirection, lightColor, ambient;
+  };
+
+  void DrawPass(const render::CameraPass& pass, const render::LightParams& light);
+  void DrawMeshes(const std::vector<const render::MeshItem*>& items, const glm::mat4& viewProj);
+  void DrawBatch(const render::QuadBatch& batch, const glm::mat4& viewProjection);
+  GpuMesh* Prepare(const Mesh& mesh);
+  void EvictUnused();
+
+  ShaderProgram lit_, batch_, sky_;
+  LitUniforms litU_{};
+  GLint batchViewProjection_ = -1, batchTexture_ = -1, skyTop_ = -1, skyBottom_ = -1;
+  GLuint batchVao_ = 0, batchVbo_ = 0, quadIndices_ = 0, emptyVao_ = 0;
+  size_t batchCapacityQuads_ = 0;
+  Texture white_;
+  Texture fontAtlas_;
+  std::unordered_map<uint64_t, MeshEntry> meshes_;
+  std::vector<const render::MeshItem*> opaque_, transparent_;
+  uint64_t frame_ = 0;
+  RenderStats stats_;
+};
+
+}  // namespace ink::gl

@@ -1,0 +1,129 @@
+#include "engine/render/graphics.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/render/detail/graphics_device.hpp"
+#include "engine/render/render_system.hpp"
+
+namespace ink {
+
+Graphics::Graphics(Engine& engine) : engine_(engine) {}
+Graphics::~Graphics() = default;
+
+bool Graphics::Open(const GraphicsOptions& options, std::string* error) {
+  Close();
+  std::string reason;
+  auto device = std::make_unique<render::GraphicsDevice>();
+  device->window = render::Window::Open({.title = options.title,
+                                         .width = options.width,
+                                         .height = options.height,
+                                         .headless = options.headless,
+                                         .vsync = options.vsync},
+                                        reason);
+  if (device->window && !device->renderer.Init(reason)) device->window.reset();
+  const int width = device->window ? device->window->DrawableWidth() : 0;
+  const int height = device->window ? device->window->DrawableHeight() : 0;
+  if (device->window && !device->target.Resize(width, height)) {
+    reason = "the frame buffer of " + std::to_string(width) + " x " + std::to_string(height) +
+             " pixels was refused";
+    device->window.reset();
+  }
+  if (!device->window) {
+    if (error != nullptr) *error = reason;
+    return false;
+  }
+  device->font.Load(options.fontPath);
+  device->fontTexture = device->renderer.UploadFont(device->font);
+  device->sprites.SetRoot(options.contentRoot);
+  engine_.SetScreenSize(width, height);
+  device_ = std::move(device);
+  quit_ = false;
+  hasFrame_ = false;
+  return true;
+}
+
+void Graphics::Close() {
+  device_.reset();
+  hasFrame_ = false;
+}
+
+bool Graphics::IsHeadless() const {
+  return device_ && device_->window->IsHeadless();
+}
+
+bool Graphics::PumpEvents() {
+  if (!device_) return !quit_;
+  Input& input = engine_.GetInput();
+  const render::WindowEvents events =
+      device_->window->PumpEvents([&](const PointerEvent& e) { input.Push(e); });
+  if (events.resized) {
+    const int w = device_->window->DrawableWidth(), h = device_->window->DrawableHeight();
+    if (w > 0 && h > 0 && device_->target.Resize(w, h)) engine_.SetScreenSize(w, h);
+  }
+  if (events.quit) quit_ = true;
+  return !quit_;
+}
+
+void Graphics::RenderNow() {
+  if (!device_) return;
+  render::GraphicsDevice& d = *device_;
+  d.gatherer.Build(
+      engine_, d.target.Width(), d.target.Height(), d.font, d.fontTexture,
+      [&d](const std::string& path) { return d.sprites.Find(path); }, d.frame);
+  d.renderer.Draw(d.frame, d.target);
+  d.window->Present(d.target.Framebuffer(), d.target.Width(), d.target.Height());
+  const gl::RenderStats& s = d.renderer.Stats();
+  stats_ = {s.drawCalls, s.meshUploads, s.materialChanges};
+  hasFrame_ = true;
+}
+
+Image Graphics::ReadFrame() const {
+  Image image;
+  if (!device_) return image;
+  const gl::RenderTarget& target = device_->target;
+  image.width = target.Width();
+  image.height = target.Height();
+  const size_t row = static_cast<size_t>(image.width) * 4;
+  std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.height));
+  target.ReadPixels(bottomUp.data());
+  // GL's first row is the bottom one; pictures start at the top.
+  image.rgba.resize(bottomUp.size());
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(image.rgba.data() + static_cast<size_t>(y) * row,
+                bottomUp.data() + static_cast<size_t>(image.height - 1 - y) * row, row);
+  return image;
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+  if (!device_) {
+    log::Error("cannot save screenshot {}: no graphics device is open", path);
+    return false;
+  }
+  if (!hasFrame_) RenderNow();
+  if (!ReadFrame().WritePng(path)) {
+    log::Error("cannot write screenshot {}", path);
+    return false;
+  }
+  return true;
+}
+
+const render::Font* Graphics::TextFont() const {
+  return device_ ? &device_->font : nullptr;
+}
+
+void Graphics::Render() {
+  if (device_ && rendering_) engine_.ActiveScene().GetSystem<RenderSystem>();
+}
+
+std::string NoWindowMessage(const std::string& reason) {
+  return render::NoDisplayMessage(reason);
+}
+
+bool DisplayAvailable() {
+  return render::DisplayAvailable();
+}
+
+}  // namespace ink

@@ -1,0 +1,93 @@
+#pragma once
+// The drawing device of a run: the window (or the off-screen surface of a headless run), its
+// GL ES context, the frame buffer every camera draws into, the font atlas and the GPU copies of
+// meshes. An engine-level system: it lives across scene loads. The app opens it; a run that
+// never opens it draws nothing and needs no GL at all.
+//
+//   auto& graphics = engine.GetSystem<Graphics>();
+//   std::string error;
+//   if (!graphics.Open({.headless = true}, &error)) { /* print NoWindowMessage(error) */ }
+//   while (graphics.PumpEvents()) engine.Frame();
+//   graphics.SaveScreenshot("out/frame.png");
+#include <memory>
+#include <string>
+
+#include "engine/core/system.hpp"
+#include "engine/render/detail/font.hpp"
+#include "engine/render/image.hpp"
+
+namespace ink {
+
+class Engine;
+namespace render {
+struct GraphicsDevice;
+}
+
+struct GraphicsOptions {
+  bool headless = false;  // SDL's off-screen driver: no display, same pixels
+  int width = 540;        // window size (portrait by default) or headless frame size
+  int height = 960;
+  std::string title = "Inkforge";
+  std::string fontPath = render::kDefaultFontPath;
+  std::string contentRoot{};  // where canvas pictures (sprite paths) are looked up
+  bool vsync = true;
+};
+
+struct FrameStats {
+  int drawCalls = 0;
+  int meshUploads = 0;
+  int materialChanges = 0;
+};
+
+class Graphics final : public System {
+ public:
+  explicit Graphics(Engine& engine);
+  ~Graphics() override;
+
+  // Opens the window or off-screen surface and sets the engine's screen size to its pixels.
+  // False, with the reason in `error`, when no window or GL ES 3.0 context can be had.
+  bool Open(const GraphicsOptions& options, std::string* error = nullptr);
+  void Close();
+  bool IsOpen() const { return device_ != nullptr; }
+  bool IsHeadless() const;
+
+  // Handles window events: pointer events go to the engine's input, resizes to its screen
+  // size. False once the window has been closed (the run should end).
+  bool PumpEvents();
+  bool QuitRequested() const { return quit_; }
+
+  // Whether the render step draws (a headless run can switch drawing on only for the frames it
+  // saves). On by default.
+  void SetRendering(bool enabled) { rendering_ = enabled; }
+  bool Rendering() const { return rendering_; }
+
+  // Draws the active scene (and kept objects) now into the frame buffer, and shows it in the
+  // window. The render step of each frame calls this.
+  void RenderNow();
+  // The last drawn frame, read back from the frame buffer (top row first).
+  Image ReadFrame() const;
+  // Writes the last drawn frame (drawing one first if none was) as a PNG. On failure logs one
+  // error line naming the path and returns false.
+  bool SaveScreenshot(const std::string& path);
+  const FrameStats& LastFrameStats() const { return stats_; }
+  // The font texts are drawn with (its built-in fallback when the file was missing).
+  const render::Font* TextFont() const;
+
+  // Engine hook: makes sure the active scene has its RenderSystem.
+  void Render() override;
+
+ private:
+  Engine& engine_;
+  std::unique_ptr<render::GraphicsDevice> device_;
+  bool rendering_ = true;
+  bool quit_ = false;
+  bool hasFrame_ = false;
+  FrameStats stats_;
+};
+
+// The one line printed when no window can be opened and --headless was not given.
+std::string NoWindowMessage(const std::string& reason);
+// True when a window can be shown here (the app picks the headless demo otherwise).
+bool DisplayAvailable();
+
+}  // namespace ink

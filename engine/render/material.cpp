@@ -1,0 +1,124 @@
+#include "engine/render/material.hpp"
+
+#include <atomic>
+
+namespace ink {
+namespace {
+
+uint64_t NextMaterialId() {
+  static std::atomic<uint64_t> next{1};
+  return next++;
+}
+
+class NoContext : public LoadContext {
+ public:
+  GameObject* FindObject(std::string_view) override { return nullptr; }
+  std::shared_ptr<const Prefab> LoadPrefab(std::string_view) override { return nullptr; }
+  std::shared_ptr<void> LoadResource(std::type_index, std::string_view) override { return nullptr; }
+};
+
+}  // namespace
+
+Material::Material() : id_(NextMaterialId()) {
+  colors_.emplace_back("_Color", Color::White());
+}
+Material::Material(std::string materialName) : Material() {
+  name = std::move(materialName);
+}
+Material::Material(const Material& other)
+    : name(other.name),
+      shader(other.shader),
+      flatShading(other.flatShading),
+      id_(NextMaterialId()),
+      colors_(other.colors_) {}
+
+Material& Material::operator=(const Material& other) {
+  if (this == &other) return *this;
+  name = other.name;
+  shader = other.shader;
+  flatShading = other.flatShading;
+  colors_ = other.colors_;
+  ++version_;
+  return *this;
+}
+
+void Material::SetColor(std::string_view property, const Color& color) {
+  ++version_;
+  for (auto& [key, value] : colors_) {
+    if (key == property) {
+      value = color;
+      return;
+    }
+  }
+  colors_.emplace_back(std::string(property), color);
+}
+
+Color Material::GetColor(std::string_view property) const {
+  for (const auto& [key, value] : colors_)
+    if (key == property) return value;
+  return Color::White();
+}
+
+bool Material::HasProperty(std::string_view property) const {
+  for (const auto& entry : colors_)
+    if (entry.first == property) return true;
+  return false;
+}
+
+Color Material::MainColor() const {
+  return HasProperty("_BaseColor") ? GetColor("_BaseColor") : GetColor("_Color");
+}
+
+void Material::SetMainColor(const Color& color) {
+  SetColor(HasProperty("_BaseColor") ? "_BaseColor" : "_Color", color);
+}
+
+std::shared_ptr<Material> Material::FromJson(const Json& j, std::string_view materialName) {
+  if (!j.is_object()) throw ContentError("a material is a JSON object");
+  auto material = std::make_shared<Material>(std::string(materialName));
+  NoContext context;
+  for (const auto& [key, value] : j.items()) {
+    try {
+      if (key == "name") {
+        FieldTraits<std::string>::FromJson(material->name, value, context);
+      } else if (key == "shader") {
+        const std::string shader = value.is_string() ? value.get<std::string>() : "";
+        if (shader == "Lit")
+          material->shader = MaterialShader::Lit;
+        else if (shader == "Unlit")
+          material->shader = MaterialShader::Unlit;
+        else
+          throw ContentError("expected \"Lit\" or \"Unlit\"");
+      } else if (key == "flatShading") {
+        FieldTraits<bool>::FromJson(material->flatShading, value, context);
+      } else if (key == "colors") {
+        if (!value.is_object()) throw ContentError("expected an object of colour properties");
+        for (const auto& [property, colorJson] : value.items()) {
+          Color color;
+          try {
+            FieldTraits<Color>::FromJson(color, colorJson, context);
+          } catch (const ContentError& e) {
+            throw ContentError(property + ": " + e.what());
+          }
+          material->SetColor(property, color);
+        }
+      } else {
+        throw ContentError("unknown material field");
+      }
+    } catch (const ContentError& e) {
+      throw ContentError("material field \"" + key + "\": " + e.what());
+    }
+  }
+  return material;
+}
+
+Json Material::ToJson() const {
+  Json colors = Json::object();
+  for (const auto& [key, value] : colors_) colors[key] = FieldTraits<Color>::ToJson(value);
+  return Json{{"name", name},
+              {"shader", shader == MaterialShader::Lit ? "Lit" : "Unlit"},
+              {"flatShading", flatShading},
+              {"colors", colors}};
+}
+
+}  // namespace ink

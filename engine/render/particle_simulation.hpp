@@ -1,0 +1,25 @@
+#pragma once
+// Advances every particle system once per frame (the animation step), whether or not the frame
+// is drawn, so effects end at the same game time in headless runs. An engine-level system, so
+// effects on objects kept across scene loads go on.
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/core/system.hpp"
+
+namespace ink {
+
+class Engine;
+class ParticleSystem;
+
+class ParticleSimulation : public System {
+ public:
+  explicit ParticleSimulation(Engine&) {}
+  void Add(ParticleSystem* system);
+  void Animate(float dt) override;
+
+ private:
+  std::vector<Ref<ParticleSystem>> systems_;
+};
+
+}  // namespace ink

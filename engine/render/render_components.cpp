@@ -1,0 +1,33 @@
+#include "engine/render/render_components.hpp"
+
+#include "engine/render/blob_shadow.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/light.hpp"
+#include "engine/render/line_renderer.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_system.hpp"
+#include "engine/render/primitives.hpp"
+
+namespace ink {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+  registry.Add<MeshFilter>("MeshFilter");
+  registry.Add<MeshRenderer>("MeshRenderer");
+  registry.Add<LineRenderer>("LineRenderer");
+  registry.Add<Camera>("Camera");
+  registry.Add<Light>("Light");
+  registry.Add<ParticleSystem>("ParticleSystem");
+  registry.Add<BlobShadow>("BlobShadow");
+}
+
+std::shared_ptr<Material> LoadMaterialResource(const Json& json, LoadContext&) {
+  return Material::FromJson(json);
+}
+
+std::shared_ptr<Mesh> LoadMeshResource(const Json& json, LoadContext&) {
+  return MeshFromJson(json);
+}
+
+}  // namespace ink

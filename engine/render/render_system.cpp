@@ -1,0 +1,17 @@
+#include "engine/render/render_system.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/render/graphics.hpp"
+
+namespace ink {
+
+void RenderSystem::Render() {
+  Engine& engine = scene_.engine();
+  // The active scene's system draws the frame, kept objects included; others stay idle.
+  if (&engine.ActiveScene() != &scene_) return;
+  Graphics* graphics = engine.FindSystem<Graphics>();
+  if (graphics == nullptr || !graphics->IsOpen() || !graphics->Rendering()) return;
+  graphics->RenderNow();
+}
+
+}  // namespace ink

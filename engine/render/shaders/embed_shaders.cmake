@@ -1,0 +1,20 @@
+# Turns every shader file of this folder into a C++ string constant, so the game needs no shader
+# files at run time while the files stay plain GLSL that glslangValidator can check.
+# Usage: cmake -DSHADER_DIR=... -DOUTPUT=... -P embed_shaders.cmake
+file(GLOB shaders ${SHADER_DIR}/*.vert ${SHADER_DIR}/*.frag)
+list(SORT shaders)
+set(body "// Generated from engine/render/shaders by embed_shaders.cmake; edit the shader files.\n")
+string(APPEND body "#include \"engine/render/gl/shader_sources.hpp\"\n\nnamespace ink::gl {\n\n")
+set(table "")
+foreach(shader ${shaders})
+  get_filename_component(name ${shader} NAME)
+  string(MAKE_C_IDENTIFIER ${name} id)
+  file(READ ${shader} text)
+  string(APPEND body "static const char k_${id}[] = R\"glsl(${text})glsl\";\n")
+  string(APPEND table "    {\"${name}\", k_${id}},\n")
+endforeach()
+string(APPEND body "\nconst ShaderSource kShaderSources[] = {\n${table}};\n")
+string(APPEND body "const int kShaderSourceCount = sizeof(kShaderSources) / sizeof(kShaderSources[0]);\n\n")
+string(APPEND body "}  // namespace ink::gl\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)
