@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/tween/transform_tweens.hpp"
+#include "engine/tween/tween_system.hpp"
 
 namespace {
 
@@ -35,9 +37,12 @@ void BM_EngineFrame(benchmark::State& state) {
     auto* w = scene.CreateObject("Waiter")->AddComponent<Waiter>();
     w->StartRoutine(w->Loop());
   }
+  for (int i = 0; i < 1000; ++i)
+    DOMove(*scene.CreateObject("Mover"), {0, 0, 10}, 1.5f).SetLoops(-1, LoopType::Yoyo);
   engine.Frame();
   for (auto _ : state) engine.Frame();
   state.counters["routines"] = static_cast<double>(engine.RoutineCount());
+  state.counters["tweens"] = static_cast<double>(engine.GetSystem<TweenSystem>().PlayingCount());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
