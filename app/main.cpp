@@ -5,6 +5,9 @@
 
 #include <cstdlib>
 #include <memory>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "app/options.hpp"
 #include "engine/content/content_library.hpp"
@@ -13,6 +16,7 @@
 #include "engine/input/script.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/trace_writer.hpp"
+#include "engine/render/graphics.hpp"
 #include "src/game/game_setup.hpp"
 
 namespace {
@@ -26,8 +30,12 @@ int Fail(const std::string& line, int code = 1) {
   return code;
 }
 
-bool DisplayAvailable() {
-  return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+// The system's GL driver keeps allocations it never frees; leak checking in sanitizer builds
+// would report them at exit. The driver is only loaded once the window opens.
+void IgnoreDriverLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();
+#endif
 }
 
 }  // namespace
@@ -36,14 +44,7 @@ int main(int argc, char** argv) {
   Options opt;
   if (auto code = inkforge_app::ParseOptions(argc, argv, opt)) return *code;
 
-  if (!opt.headless && !DisplayAvailable())
-    return Fail(
-        "no window could be opened (no display); run with --headless for a run "
-        "without a window");
-  if (!opt.headless)
-    return Fail(
-        "no window could be opened (this build has no window support yet); run with "
-        "--headless");
+  if (!opt.headless && !ink::DisplayAvailable()) return Fail(ink::NoWindowMessage("no display"));
 
   ink::EngineConfig config;
   if (opt.dt > 0) config.deltaTime = opt.dt;
@@ -85,15 +86,42 @@ int main(int argc, char** argv) {
     if (!trace->IsOpen()) return Fail("--trace: " + opt.traceFile + " cannot be written");
   }
 
-  long long frameLimit = kDefaultHeadlessFrames;
+  // A headless run draws only the frame it saves; a run in a window draws every frame.
+  const bool wantPicture = !opt.screenshotFile.empty();
+  ink::Graphics* graphics = nullptr;
+  if (!opt.headless || wantPicture) {
+    IgnoreDriverLeaks();
+    graphics = &engine.GetSystem<ink::Graphics>();
+    std::string error;
+    if (!graphics->Open({.headless = opt.headless, .contentRoot = contentDir}, &error))
+      return Fail(opt.headless ? "no off-screen surface could be opened: " + error
+                               : ink::NoWindowMessage(error));
+    graphics->SetRendering(!opt.headless);
+  }
+
+  long long frameLimit = opt.headless ? kDefaultHeadlessFrames : -1;  // -1: until closed
   if (opt.frames) frameLimit = *opt.frames;
   if (opt.seconds)
     frameLimit = static_cast<long long>(*opt.seconds / engine.Time().deltaTime + 0.5);
+  if (opt.screenshotFrame && frameLimit >= 0 && *opt.screenshotFrame >= frameLimit) {
+    ink::log::Warning("--screenshot-frame {} is past the run's {} frames: the last frame is saved",
+                      *opt.screenshotFrame, frameLimit);
+    opt.screenshotFrame.reset();
+  }
 
+  bool saved = false;
   try {
     engine.LoadSceneNow(opt.scene);
-    for (long long frame = 0; frame < frameLimit && !engine.QuitRequested(); ++frame)
+    for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+      if (graphics && !graphics->PumpEvents()) break;
+      if (engine.QuitRequested()) break;
       engine.Frame();
+      if (wantPicture && opt.screenshotFrame && *opt.screenshotFrame == frame) {
+        if (!graphics->SaveScreenshot(opt.screenshotFile)) return 1;
+        saved = true;
+      }
+    }
+    if (wantPicture && !saved && !graphics->SaveScreenshot(opt.screenshotFile)) return 1;
   } catch (const ink::ContentError& e) {
     return Fail(e.what());
   }

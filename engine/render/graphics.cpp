@@ -41,13 +41,13 @@ bool Graphics::Open(const GraphicsOptions& options, std::string* error) {
   engine_.SetScreenSize(width, height);
   device_ = std::move(device);
   quit_ = false;
-  hasFrame_ = false;
+  drawnFrame_ = -1;
   return true;
 }
 
 void Graphics::Close() {
   device_.reset();
-  hasFrame_ = false;
+  drawnFrame_ = -1;
 }
 
 bool Graphics::IsHeadless() const {
@@ -56,6 +56,7 @@ bool Graphics::IsHeadless() const {
 
 bool Graphics::PumpEvents() {
   if (!device_) return !quit_;
+  device_->window->Pace(engine_.Time().targetFrameRate);
   Input& input = engine_.GetInput();
   const render::WindowEvents events =
       device_->window->PumpEvents([&](const PointerEvent& e) { input.Push(e); });
@@ -77,7 +78,7 @@ void Graphics::RenderNow() {
   d.window->Present(d.target.Framebuffer(), d.target.Width(), d.target.Height());
   const gl::RenderStats& s = d.renderer.Stats();
   stats_ = {s.drawCalls, s.meshUploads, s.materialChanges};
-  hasFrame_ = true;
+  drawnFrame_ = engine_.Time().frameCount;
 }
 
 Image Graphics::ReadFrame() const {
@@ -102,7 +103,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
     log::Error("cannot save screenshot {}: no graphics device is open", path);
     return false;
   }
-  if (!hasFrame_) RenderNow();
+  if (drawnFrame_ != engine_.Time().frameCount) RenderNow();
   if (!ReadFrame().WritePng(path)) {
     log::Error("cannot write screenshot {}", path);
     return false;

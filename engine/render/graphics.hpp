@@ -52,7 +52,8 @@ class Graphics final : public System {
   bool IsHeadless() const;
 
   // Handles window events: pointer events go to the engine's input, resizes to its screen
-  // size. False once the window has been closed (the run should end).
+  // size. In a window it first waits for the frame rate the game asked for (targetFrameRate).
+  // False once the window has been closed (the run should end).
   bool PumpEvents();
   bool QuitRequested() const { return quit_; }
 
@@ -66,8 +67,9 @@ class Graphics final : public System {
   void RenderNow();
   // The last drawn frame, read back from the frame buffer (top row first).
   Image ReadFrame() const;
-  // Writes the last drawn frame (drawing one first if none was) as a PNG. On failure logs one
-  // error line naming the path and returns false.
+  // Writes the current frame as a PNG: the one the render step drew, or, when this engine frame
+  // was not drawn (drawing switched off), one drawn now. On failure logs one error line naming
+  // the path and returns false (the app then exits with a non-zero status).
   bool SaveScreenshot(const std::string& path);
   const FrameStats& LastFrameStats() const { return stats_; }
   // The font texts are drawn with (its built-in fallback when the file was missing).
@@ -81,7 +83,7 @@ class Graphics final : public System {
   std::unique_ptr<render::GraphicsDevice> device_;
   bool rendering_ = true;
   bool quit_ = false;
-  bool hasFrame_ = false;
+  long long drawnFrame_ = -1;  // the engine frame count when the frame buffer was last drawn
   FrameStats stats_;
 };
 

@@ -79,7 +79,7 @@ void Revolve(Builder& b, const std::vector<glm::vec2>& profile,
 
 std::shared_ptr<Mesh> Sphere(float radius, float cylinderHalf, const char* name) {
   Builder b;
-  const int rings = 12, segments = 18;
+  const int rings = 12, segments = 20;  // multiples of 4 keep the widths exact
   std::vector<glm::vec2> profile, normals;
   for (int half = 0; half < 2; ++half) {
     for (int r = 0; r <= rings / 2; ++r) {
@@ -100,7 +100,7 @@ std::shared_ptr<Mesh> Sphere(float radius, float cylinderHalf, const char* name)
 
 std::shared_ptr<Mesh> Cylinder() {
   Builder b;
-  const int segments = 18;
+  const int segments = 20;
   Revolve(b, {{0.5f, -1.0f}, {0.5f, 1.0f}}, {{1, 0}, {1, 0}}, segments);
   for (int cap = 0; cap < 2; ++cap) {
     const float y = cap == 0 ? -1.0f : 1.0f;

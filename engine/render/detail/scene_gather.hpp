@@ -35,7 +35,7 @@ class SceneGatherer {
   struct MeshEntry {
     const Mesh* mesh;
     glm::mat4 model;
-    glm::vec3 center;   // world box around the mesh, for culling and sorting
+    glm::vec3 center;  // world box around the mesh, for culling and sorting
     glm::vec3 extents;
     int layer;
     SurfaceParams surface;

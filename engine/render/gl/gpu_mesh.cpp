@@ -69,13 +69,16 @@ void GpuMesh::Upload(const MeshArrays& arrays, uint64_t version) {
   version_ = version;
 }
 
-void GpuMesh::Draw() const {
-  if (indexCount_ == 0) return;
+void GpuMesh::Bind() const {
   // Constant values of disabled attributes are context state, not vertex-array state.
   if (!hasNormals_) glVertexAttrib4f(kNormal, 0.0f, 1.0f, 0.0f, 0.0f);
   if (!hasColors_) glVertexAttrib4f(kColor, 1.0f, 1.0f, 1.0f, 1.0f);
   glBindVertexArray(vao_);
-  glDrawElements(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr);
+}
+
+void GpuMesh::DrawInstanced(GLsizei instances) const {
+  if (indexCount_ == 0 || instances <= 0) return;
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, instances);
 }
 
 }  // namespace ink::gl

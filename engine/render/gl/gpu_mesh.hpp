@@ -12,7 +12,14 @@
 namespace ink::gl {
 
 // Attribute slots shared by the mesh shaders (layout locations in lit.vert).
-enum MeshAttribute : GLuint { kPosition = 0, kNormal = 1, kColor = 2, kUv = 3 };
+enum MeshAttribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kColor = 2,
+  kUv = 3,
+  kModel = 4,
+  kNormalMatrix = 8
+};
 
 struct MeshArrays {
   std::span<const glm::vec3> positions;
@@ -31,8 +38,10 @@ class GpuMesh {
 
   void Upload(const MeshArrays& arrays, uint64_t version);
   uint64_t Version() const { return version_; }
-  // Binds the vertex array and issues the indexed draw.
-  void Draw() const;
+  // Binds the vertex array (and the constant values of the attributes it lacks).
+  void Bind() const;
+  // Draws `instances` copies; the caller has pointed the kModel attribute at their matrices.
+  void DrawInstanced(GLsizei instances) const;
   GLsizei IndexCount() const { return indexCount_; }
 
  private:

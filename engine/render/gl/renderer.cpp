@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <glm/gtc/type_ptr.hpp>
-#include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 
 #include "engine/render/detail/font.hpp"
@@ -28,17 +27,22 @@ Renderer::~Renderer() {
   if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
   if (batchVbo_ != 0) glDeleteBuffers(1, &batchVbo_);
   if (quadIndices_ != 0) glDeleteBuffers(1, &quadIndices_);
+  if (instanceVbo_ != 0) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool Renderer::Init(std::string& error) {
   if (!lit_.BuildEmbedded("lit.vert", "lit.frag", error)) return false;
   if (!batch_.BuildEmbedded("batch.vert", "batch.frag", error)) return false;
   if (!sky_.BuildEmbedded("sky.vert", "sky.frag", error)) return false;
-  litU_ = {
-      lit_.Uniform("uModel"),       lit_.Uniform("uNormalMatrix"), lit_.Uniform("uViewProjection"),
-      lit_.Uniform("uColor"),       lit_.Uniform("uDimColor"),     lit_.Uniform("uHasDim"),
-      lit_.Uniform("uFlatShading"), lit_.Uniform("uUnlit"),        lit_.Uniform("uLightDirection"),
-      lit_.Uniform("uLightColor"),  lit_.Uniform("uAmbient")};
+  litU_.viewProjection = lit_.Uniform("uViewProjection");
+  litU_.color = lit_.Uniform("uColor");
+  litU_.dimColor = lit_.Uniform("uDimColor");
+  litU_.hasDim = lit_.Uniform("uHasDim");
+  litU_.flatShading = lit_.Uniform("uFlatShading");
+  litU_.unlit = lit_.Uniform("uUnlit");
+  litU_.lightDirection = lit_.Uniform("uLightDirection");
+  litU_.lightColor = lit_.Uniform("uLightColor");
+  litU_.ambient = lit_.Uniform("uAmbient");
   batchViewProjection_ = batch_.Uniform("uViewProjection");
   batchTexture_ = batch_.Uniform("uTexture");
   skyTop_ = sky_.Uniform("uTopColor");
@@ -48,6 +52,7 @@ bool Renderer::Init(std::string& error) {
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &batchVbo_);
   glGenBuffers(1, &quadIndices_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(batchVao_);
   glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
   const auto stride = static_cast<GLsizei>(sizeof(render::BatchVertex));
@@ -210,9 +215,25 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
 void Renderer::DrawMeshes(const std::vector<const render::MeshItem*>& items,
                           const glm::mat4& viewProjection) {
   glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  // Every item's matrix goes into one instance buffer; neighbours that share mesh and material
+  // (the sort puts them together) are drawn by one instanced call.
+  instances_.clear();
+  for (const render::MeshItem* item : items)
+    instances_.push_back({item->model, glm::transpose(glm::inverse(glm::mat3(item->model)))});
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
   uint64_t currentMaterial = ~uint64_t{0};
   bool first = true;
-  for (const render::MeshItem* item : items) {
+  for (size_t begin = 0; begin < items.size();) {
+    const render::MeshItem* item = items[begin];
+    size_t end = begin + 1;
+    while (end < items.size() && items[end]->mesh == item->mesh &&
+           items[end]->materialKey == item->materialKey)
+      ++end;
+    const size_t firstInstance = begin;
+    const auto count = static_cast<GLsizei>(end - begin);
+    begin = end;
     if (item->mesh == nullptr) continue;
     if (first || item->materialKey != currentMaterial) {
       const render::SurfaceParams& s = item->surface;
@@ -227,10 +248,22 @@ void Renderer::DrawMeshes(const std::vector<const render::MeshItem*>& items,
     }
     GpuMesh* gpu = Prepare(*item->mesh);
     if (gpu->IndexCount() == 0) continue;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item->model)));
-    glUniformMatrix4fv(litU_.model, 1, GL_FALSE, glm::value_ptr(item->model));
-    glUniformMatrix3fv(litU_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    gpu->Draw();
+    gpu->Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
+    auto instanced = [&](GLuint slot, GLint size, size_t offset) {
+      glEnableVertexAttribArray(slot);
+      glVertexAttribPointer(
+          slot, size, GL_FLOAT, GL_FALSE, stride,
+          reinterpret_cast<const void*>(firstInstance * sizeof(Instance) + offset));
+      glVertexAttribDivisor(slot, 1);
+    };
+    for (GLuint column = 0; column < 4; ++column)
+      instanced(kModel + column, 4, offsetof(Instance, model) + column * sizeof(glm::vec4));
+    for (GLuint column = 0; column < 3; ++column)
+      instanced(kNormalMatrix + column, 3,
+                offsetof(Instance, normalMatrix) + column * sizeof(glm::vec3));
+    gpu->DrawInstanced(count);
     ++stats_.drawCalls;
   }
 }

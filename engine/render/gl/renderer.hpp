@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <glm/mat3x3.hpp>
+
 #include "engine/render/detail/frame.hpp"
 #include "engine/render/gl/gpu_mesh.hpp"
 #include "engine/render/gl/render_target.hpp"
@@ -46,8 +48,8 @@ class Renderer {
     uint64_t lastFrame = 0;
   };
   struct LitUniforms {
-    GLint model, normalMatrix, viewProjection, color, dimColor, hasDim, flatShading, unlit,
-        lightDirection, lightColor, ambient;
+    GLint viewProjection, color, dimColor, hasDim, flatShading, unlit, lightDirection, lightColor,
+        ambient;
   };
 
   void DrawPass(const render::CameraPass& pass, const render::LightParams& light);
@@ -59,7 +61,12 @@ class Renderer {
   ShaderProgram lit_, batch_, sky_;
   LitUniforms litU_{};
   GLint batchViewProjection_ = -1, batchTexture_ = -1, skyTop_ = -1, skyBottom_ = -1;
-  GLuint batchVao_ = 0, batchVbo_ = 0, quadIndices_ = 0, emptyVao_ = 0;
+  GLuint batchVao_ = 0, batchVbo_ = 0, quadIndices_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  struct Instance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+  };
+  std::vector<Instance> instances_;
   size_t batchCapacityQuads_ = 0;
   Texture white_;
   Texture fontAtlas_;

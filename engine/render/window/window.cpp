@@ -39,6 +39,7 @@ struct Window::State {
   // The finger that drives the pointer; -1 while none is down.
   SDL_FingerID primaryFinger = -1;
   bool fingerDown = false;
+  Uint64 lastPace = 0;  // performance counter when the previous frame's wait ended
 
   ~State() {
     if (context != nullptr) SDL_GL_DeleteContext(context);
@@ -192,6 +193,19 @@ void Window::Present(unsigned framebuffer, int width, int height) {
   const int dw = state_->drawableWidth, dh = state_->drawableHeight;
   glBlitFramebuffer(0, 0, width, height, 0, 0, dw, dh, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   SDL_GL_SwapWindow(state_->window);
+}
+
+void Window::Pace(int framesPerSecond) {
+  if (state_->headless || framesPerSecond <= 0) return;
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 period = frequency / static_cast<Uint64>(framesPerSecond);
+  const Uint64 now = SDL_GetPerformanceCounter();
+  Uint64& last = state_->lastPace;
+  if (last != 0 && now - last < period)
+    SDL_Delay(static_cast<Uint32>((period - (now - last)) * 1000 / frequency));
+  // A frame that ran long starts the next period now instead of rushing to catch up.
+  const Uint64 after = SDL_GetPerformanceCounter();
+  last = (last != 0 && after - last < 2 * period) ? last + period : after;
 }
 
 bool DisplayAvailable() {

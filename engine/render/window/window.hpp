@@ -46,6 +46,9 @@ class Window {
   WindowEvents PumpEvents(const std::function<void(const PointerEvent&)>& pointer);
   // Copies the frame buffer `framebuffer` (GL name) to the window and shows it.
   void Present(unsigned framebuffer, int width, int height);
+  // Waits until 1 / framesPerSecond has passed since the previous call returned (a window whose
+  // swap does not wait for the display, as under Xvfb, would otherwise run flat out).
+  void Pace(int framesPerSecond);
 
  private:
   struct State;

@@ -61,3 +61,22 @@ INSTANTIATE_TEST_SUITE_P(PerspectiveAndOrthographic, CameraTest, ::testing::Bool
 
 }  // namespace
 }  // namespace ink
+
+namespace ink {
+namespace {
+
+TEST(CameraMain, IsTheEnabledCameraTaggedMainCamera) {
+  Engine engine;
+  Scene& scene = engine.ResetScene("Test");
+  scene.CreateObject("Drawing")->AddComponent<Camera>();
+  GameObject* main = scene.CreateObject("Main");
+  auto* camera = main->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(engine), nullptr);
+  main->SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(engine), camera);
+  camera->SetEnabled(false);
+  EXPECT_EQ(Camera::Main(engine), nullptr);
+}
+
+}  // namespace
+}  // namespace ink

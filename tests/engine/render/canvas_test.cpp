@@ -1,5 +1,7 @@
 // The canvas pass: texts, images, canvas groups and sliders drawn over the scene, laid out for the
 // 540 x 960 reference screen and scaled to the frame (here 270 x 480, half size).
+#include <filesystem>
+
 #include "engine/canvas/canvas.hpp"
 #include "engine/canvas/canvas_group.hpp"
 #include "engine/canvas/graphic.hpp"
@@ -15,9 +17,13 @@ class CanvasPassTest : public HeadlessGraphics {
  protected:
   static constexpr int kW = 270, kH = 480;
 
-  void Reopen(const std::string& fontPath = render::kDefaultFontPath) {
-    ASSERT_TRUE(
-        graphics().Open({.headless = true, .width = kW, .height = kH, .fontPath = fontPath}));
+  void Reopen(const std::string& fontPath = render::kDefaultFontPath,
+              const std::string& contentRoot = "") {
+    ASSERT_TRUE(graphics().Open({.headless = true,
+                                 .width = kW,
+                                 .height = kH,
+                                 .fontPath = fontPath,
+                                 .contentRoot = contentRoot}));
     AddCamera({0, 0, -5}, Color::White());
     canvas = scene->CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
@@ -111,6 +117,27 @@ TEST_F(CanvasPassTest, SliderFillCoversItsValueShareOfTheBar) {
   EXPECT_NEAR(frame.Pixel(kW / 8, kH / 2).x, 0.0f, 0.02f);
   EXPECT_NEAR(frame.Pixel(kW / 2, kH / 2).x, 0.6f, 0.02f);
   EXPECT_NEAR(frame.Pixel(kW / 2, kH / 8).x, 1.0f, 0.02f) << "background outside the bar";
+}
+
+TEST_F(CanvasPassTest, ImageSpritesComeFromTheContentFolderOrFallBackToTheirColour) {
+  // A 2 x 2 green picture written where the content folder is.
+  const auto root = std::filesystem::temp_directory_path() / "ink_render_sprites";
+  std::filesystem::create_directories(root / "UI");
+  ink::Image picture{2, 2, std::vector<uint8_t>(16, 0)};
+  for (int i = 0; i < 4; ++i) picture.rgba[i * 4 + 1] = picture.rgba[i * 4 + 3] = 255;
+  ASSERT_TRUE(picture.WritePng((root / "UI/Coin.png").string()));
+  Reopen(render::kDefaultFontPath, root.string());
+  Image(canvas, {0, 0}, {0.5f, 1}, Color::White())->sprite = "UI/Coin";
+  Image(canvas, {0.5f, 0}, {1, 1}, {0.2f, 0.2f, 0.2f, 1})->sprite = "UI/Missing";
+  LogCapture capture;
+  log::SetQuiet(true);
+  engine.Frame();
+  log::SetQuiet(false);
+  const ink::Image frame = graphics().ReadFrame();
+  EXPECT_TRUE(ColorNear(frame.Pixel(kW / 4, kH / 2), {0, 1, 0, 1}));
+  EXPECT_TRUE(ColorNear(frame.Pixel(kW * 3 / 4, kH / 2), {0.2f, 0.2f, 0.2f, 1}));
+  EXPECT_EQ(capture.Count("UI/Missing"), 1);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -68,6 +68,26 @@ TEST_F(FrameTest, MeshesOutsideTheViewAreNotSubmitted) {
   }
 }
 
+TEST_F(FrameTest, CopiesOfOneMeshAndMaterialShareOneDrawCall) {
+  AddCamera({0, 0, -8}, Color::Black());
+  std::vector<GameObject*> cubes;
+  for (int i = 0; i < 6; ++i)
+    cubes.push_back(AddCube({i * 0.4f - 1.0f, i * 0.5f - 1.2f, 0}, Color::Red()));
+  auto shared = cubes[0]->GetComponent<MeshRenderer>()->sharedMaterial;
+  for (GameObject* cube : cubes) cube->GetComponent<MeshRenderer>()->sharedMaterial = shared;
+  engine.Frame();
+  EXPECT_EQ(graphics().LastFrameStats().drawCalls, 1);
+  // Each copy still stands in its own place.
+  Camera* camera = scene->FindObjectOfType<Camera>();
+  for (GameObject* cube : cubes) {
+    const glm::vec3 p = camera->WorldToScreenPoint(cube->Position());
+    EXPECT_TRUE(ColorNear(graphics().ReadFrame().Pixel(int(p.x), int(p.y)), Color::Red()));
+  }
+  cubes[2]->GetComponent<MeshRenderer>()->material()->SetColor("_Color", {0, 1, 0, 1});
+  engine.Frame();
+  EXPECT_EQ(graphics().LastFrameStats().drawCalls, 2);
+}
+
 TEST_F(FrameTest, WorldRightIsScreenRight) {
   // Content is laid out with +x to the right of a camera looking along +z.
   AddCamera({0, 0, -5}, Color::Black());
@@ -179,6 +199,18 @@ TEST_F(FrameTest, ScreenshotIsAPngOfTheFrameSize) {
   };
   EXPECT_EQ(be32(16), kWidth);
   EXPECT_EQ(be32(20), kHeight);
+  std::filesystem::remove(path);
+}
+
+TEST_F(FrameTest, ScreenshotDrawsTheCurrentFrameWhenDrawingIsOff) {
+  AddCamera({0, 0, -5}, Color::Black());
+  graphics().SetRendering(false);
+  engine.Frame();
+  AddCube({0, 0, 0}, Color::Red());
+  engine.Frame();
+  const std::string path = (std::filesystem::temp_directory_path() / "ink_render_off.png").string();
+  ASSERT_TRUE(graphics().SaveScreenshot(path));
+  EXPECT_TRUE(ColorNear(graphics().ReadFrame().Pixel(kWidth / 2, kHeight / 2), Color::Red()));
   std::filesystem::remove(path);
 }
 
