@@ -8,6 +8,8 @@ extra=()
 [[ "${CI:-}" == "true" ]] && extra+=(-DINKFORGE_WERROR=ON)
 cmake --preset dev "${extra[@]}" >/dev/null
 cmake --build --preset dev -j "$(nproc)"
+# Shaders must be valid GLSL ES 3.00 for phone drivers, not only for Mesa.
+sh engine/render/shaders/check_shaders.sh
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 ctest --preset dev -j "$(nproc)"
