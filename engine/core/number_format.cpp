@@ -34,7 +34,12 @@ std::string FormatText(std::string_view pattern, std::string_view value) {
 
 std::string FormatNumber(double value, std::string_view pattern) {
   if (IsZeroPattern(pattern)) {
-    const long long whole = static_cast<long long>(std::round(value));  // halves away from zero
+    // Halves away from zero; values beyond what a long long holds are clamped, not undefined.
+    const double rounded = std::round(value);
+    const long long whole = !std::isfinite(rounded) ? 0
+                            : rounded >= 9.2e18     ? 9200000000000000000LL
+                            : rounded <= -9.2e18    ? -9200000000000000000LL
+                                                    : static_cast<long long>(rounded);
     const int width = static_cast<int>(pattern.size());
     if (whole < 0) return "-" + fmt::format("{:0{}}", -whole, width);
     return fmt::format("{:0{}}", whole, width);

@@ -1,17 +1,86 @@
 #include "src/game/game_setup.hpp"
 
+#include "engine/canvas/canvas_components.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/geometry/geometry_components.hpp"
+#include "engine/navigation/navigation_components.hpp"
+#include "engine/physics/physics_components.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/render_components.hpp"
+#include "src/analytics/fb_analytics.hpp"
+#include "src/analytics/ga.hpp"
+#include "src/analytics/services.hpp"
+#include "src/camera/racer_camera.hpp"
+#include "src/enemies/follow_player.hpp"
+#include "src/enemies/row.hpp"
+#include "src/enemies/wave.hpp"
+#include "src/game/game_manager.hpp"
+#include "src/game/inventory.hpp"
+#include "src/game/level.hpp"
+#include "src/player/player_control.hpp"
+#include "src/pools/default_object_pool.hpp"
+#include "src/pools/destroy_after.hpp"
+#include "src/pools/particle_object_pool.hpp"
+#include "src/pools/pooled_particle.hpp"
+#include "src/ui/game_panel.hpp"
+#include "src/ui/level_complete_panel.hpp"
+#include "src/ui/level_failed_panel.hpp"
+#include "src/ui/menu_panel.hpp"
+#include "src/ui/ui_manager.hpp"
+#include "src/weapon/weapon_components.hpp"
 
 namespace ink {
 
+namespace {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+  // game/
+  registry.Add<GameManager>("GameManager");
+  registry.Add<Level>("Level");
+  // player/
+  registry.Add<PlayerControl>("PlayerControl");
+  // enemies/
+  registry.Add<Wave>("Wave");
+  registry.Add<Row>("Row");
+  registry.Add<FollowPlayer>("FollowPlayer");
+  // camera/
+  registry.Add<RacerCamera>("RacerCamera");
+  // ui/
+  registry.Add<UIManager>("UIManager");
+  registry.Add<MenuPanel>("MenuPanel");
+  registry.Add<GamePanel>("GamePanel");
+  registry.Add<LevelCompletePanel>("LevelCompletePanel");
+  registry.Add<LevelFailedPanel>("LevelFailedPanel");
+  // pools/
+  registry.Add<DefaultObjectPool>("DefaultObjectPool");
+  registry.Add<ParticleObjectPool>("ParticleObjectPool");
+  registry.Add<PooledParticle>("PooledParticle");
+  registry.Add<DestroyAfter>("DestroyAfter");
+  // analytics/
+  registry.Add<GA>("GA");
+  registry.Add<FBAnalytics>("FBAnalytics");
+}
+
+}  // namespace
+
 void RegisterAllComponents(ComponentRegistry& registry) {
-  (void)registry;
+  RegisterPhysicsComponents(registry);
+  RegisterNavigationComponents(registry);
+  RegisterRenderComponents(registry);
+  RegisterCanvasComponents(registry);
+  RegisterGeometryComponents(registry);
+  RegisterGameComponents(registry);
+  RegisterWeaponComponents(registry);
 }
 
 std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& root,
                                                    const ComponentRegistry& registry) {
   auto content = std::make_unique<ContentLibrary>(root, registry);
+  content->AddResourceLoader<Material>(LoadMaterialResource);
+  content->AddResourceLoader<Mesh>(LoadMeshResource);
+  content->AddResourceLoader<Inventory>(Inventory::FromJson);
   return content;
 }
 
@@ -19,6 +88,7 @@ ContentLibrary& SetUpGame(Engine& engine, const std::filesystem::path& root) {
   RegisterAllComponents(engine.Registry());
   auto content = MakeContentLibrary(root, engine.Registry());
   ContentLibrary& ref = *content;
+  engine.GetSystem<GameServices>().settings = ServiceSettings::FromSettings(ref.Settings());
   engine.SetContent(std::move(content));
   return ref;
 }

@@ -1,0 +1,111 @@
+// The cost of turning a released stroke into a weapon (thinning, spline, tube, four blades,
+// merge, convex collider; the 0.1 s wait left out), and of breaking a finished weapon into ten
+// pieces, with the game's own templates.
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "engine/content/content_library.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/geometry/pre_fractured_geometry.hpp"
+#include "engine/geometry/tube_generator.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "src/game/game_setup.hpp"
+#include "src/weapon/draw_line_renderer.hpp"
+#include "src/weapon/weapon_builder.hpp"
+
+namespace {
+
+// A wavy finger stroke of 300 points across the drawing surface, about 4 units long.
+std::vector<glm::vec3> FingerStroke() {
+  std::vector<glm::vec3> points;
+  for (int i = 0; i < 300; ++i) {
+    const float t = static_cast<float>(i) / 299.0f;
+    points.push_back({-2.0f + 3.2f * t, 0.11f, 0.8f * std::sin(5.0f * t)});
+  }
+  return points;
+}
+
+// A builder with the game's templates and one stroke line holding the stroke.
+struct BuildBench {
+  ink::Engine engine;
+  ink::WeaponBuilder* builder = nullptr;
+  ink::Ref<ink::DrawLineRenderer> line;
+
+  BuildBench() {
+    ink::ContentLibrary& content = ink::SetUpGame(engine, INKFORGE_SOURCE_DIR "/content");
+    ink::Scene& scene = engine.ActiveScene();
+    builder = scene.CreateObject("Weapon Builder")->AddComponent<ink::WeaponBuilder>();
+    builder->splineTemplate = content.LoadPrefab("Templates/WeaponSpline");
+    builder->weaponMat = std::make_shared<ink::Material>("Weapon");
+    auto* l = scene.Instantiate(*content.LoadPrefab("Templates/StrokeLine"))
+                  ->GetComponent<ink::DrawLineRenderer>();
+    l->Init();
+    for (const glm::vec3& p : FingerStroke()) l->AddPoint(p);
+    line = l;
+  }
+
+  // What the release and the end of the wait do for one stroke.
+  ink::GameObject* Build() {
+    builder->drawLineRenderers = {line};
+    builder->CreateSplineMesh();
+    auto* tube = builder->weapons.back()->GetChild(0)->GetComponent<ink::TubeGenerator>();
+    ink::GameObject* weapon = builder->CreateWeapon(tube->GeneratedMesh());
+    // The convex collider's shape is made when the physics world next looks at it.
+    ink::RaycastHit hit;
+    ink::PhysicsWorld::Of(engine).Raycast({0, 50, 0}, {0, -1, 0}, hit);
+    return weapon;
+  }
+};
+
+void BM_WeaponBuild(benchmark::State& state) {
+  BuildBench bench;
+  size_t vertices = 0;
+  for (auto _ : state) {
+    ink::GameObject* weapon = bench.Build();
+    state.PauseTiming();
+    vertices = weapon->GetComponent<ink::MeshFilter>()->mesh->VertexCount();
+    bench.engine.ActiveScene().Destroy(weapon);
+    bench.engine.Frame();  // clears the weapon and the stroke's spline object away
+    state.ResumeTiming();
+  }
+  state.counters["weaponVertices"] = static_cast<double>(vertices);
+}
+BENCHMARK(BM_WeaponBuild)->Unit(benchmark::kMillisecond);
+
+// Breaking a finished weapon into 10 pieces when it strikes an enemy, up to the next physics
+// step: cut at the point of impact (argument 0), or cut ahead when the weapon was readied
+// (argument 1, the cut itself not timed).
+void BM_WeaponFracture(benchmark::State& state) {
+  const bool cutAhead = state.range(0) != 0;
+  BuildBench bench;
+  int pieces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ink::GameObject* weapon = bench.Build();
+    auto* fracture = weapon->AddComponent<ink::PreFracturedGeometry>();
+    fracture->fractureRadius = 0.3f;
+    fracture->numberOfPieces = 10;
+    fracture->generations = 1;
+    fracture->iterations = 1;
+    if (cutAhead) fracture->Prefracture();
+    state.ResumeTiming();
+    ink::GameObject* root = fracture->Break({1.0f, 0.0f, 0.0f});
+    bench.engine.Frame();
+    state.PauseTiming();
+    pieces = root ? root->ChildCount() : 0;
+    if (root) bench.engine.ActiveScene().Destroy(root);
+    bench.engine.Frame();
+    state.ResumeTiming();
+  }
+  state.counters["pieces"] = pieces;
+}
+BENCHMARK(BM_WeaponFracture)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

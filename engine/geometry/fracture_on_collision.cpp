@@ -1,0 +1,115 @@
+#include "engine/geometry/fracture_on_collision.hpp"
+
+#include <algorithm>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/geometry/pre_fractured_geometry.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/collision.hpp"
+#include "engine/physics/rigid_body.hpp"
+
+namespace ink {
+
+namespace {
+
+constexpr float kPieceImpulseScale = 4.0f;
+constexpr float kExplosionStrength = 1000.0f;
+constexpr float kExplosionRadius = 5.0f;
+constexpr float kExplosionUpwards = 0.1f;
+constexpr float kPiecesLifetime = 1.0f;  // seconds before the pieces are cleared away
+
+}  // namespace
+
+PreFracturedGeometry* FractureOnCollision::Fracture() const {
+  return gameObject().GetComponent<PreFracturedGeometry>();
+}
+
+void FractureOnCollision::Awake() {
+  PreFracturedGeometry* fracture = Fracture();
+  if (!fracture) return;
+  listenerId_ = fracture->onFractureEvent.AddListener(
+      [self = Ref<FractureOnCollision>(this)](GameObject* broken, GameObject* piecesRoot) {
+        if (FractureOnCollision* me = self.Get()) me->OnFracture(broken, piecesRoot);
+      });
+  subscribedTo_ = fracture;
+}
+
+void FractureOnCollision::OnDestroy() {
+  if (PreFracturedGeometry* fracture = subscribedTo_.Get()) {
+    fracture->onFractureEvent.RemoveListener(listenerId_);
+  }
+}
+
+void FractureOnCollision::OnCollisionEnter(const Collision& collision) {
+  if (!fired) return;
+  if (!collision.collider || !collision.collider->gameObject().CompareTag("Enemy")) return;
+  if (collision.contacts.empty()) return;
+
+  RigidBody* struck = collision.rigidbody;
+  const float impactMass = struck ? struck->mass : 1.0f;
+  glm::vec3 impactVelocity = collision.relativeVelocity;
+  const RigidBody* own = gameObject().GetComponent<RigidBody>();
+  if (own) {
+    // Relative velocity is the other side's minus ours; the sign keeps it along our travel.
+    impactVelocity *= glm::dot(own->Velocity(), impactVelocity) < 0.0f ? -1.0f : 1.0f;
+  }
+  // Strike strength: v |v| m / 2, the kinetic energy along the strike.
+  const glm::vec3 force = impactVelocity * glm::length(impactVelocity) * (impactMass * 0.5f);
+  if (glm::dot(force, force) < ForceThreshold * ForceThreshold) return;
+
+  glm::vec3 impactPoint(0.0f);
+  for (const ContactPoint& contact : collision.contacts) impactPoint += contact.point;
+  impactPoint /= static_cast<float>(collision.contacts.size());
+
+  PreFracturedGeometry* fracture = Fracture();
+  if (!fracture || fracture->generations == 0 || fracture->IsBreaking()) return;
+  impactBody_ = struck;
+  impactMass_ = impactMass;
+  impactVelocity_ = impactVelocity;
+  impactPoint_ = impactPoint;
+  ownMass_ = own ? own->mass : 1.0f;
+  ownKinematic_ = own && own->isKinematic;
+  fracture->Break(gameObject().InverseTransformPoint(impactPoint));
+}
+
+void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot) {
+  if (broken != &gameObject() || !piecesRoot) return;
+  const int weaponLayer = Layers::NameToLayer("Weapon");
+  const glm::vec3 rootPosition = piecesRoot->Position();
+  for (const auto& piece : piecesRoot->Children()) {
+    if (weaponLayer >= 0) piece->SetLayer(weaponLayer);
+    RigidBody* body = piece->GetComponent<RigidBody>();
+    if (!body) continue;
+    const float m = body->mass;
+    glm::vec3 v = impactVelocity_ * impactMass_ / (m + impactMass_);
+    if (ForceFalloffRadius > 0.0f) {
+      const glm::vec3 d = piece->Position() - impactPoint_;
+      const float falloff =
+          std::clamp(1.0f - glm::dot(d, d) / (ForceFalloffRadius * ForceFalloffRadius), 0.0f, 1.0f);
+      v *= falloff;
+    }
+    body->AddForceAtPosition(v * m * kPieceImpulseScale, impactPoint_, ForceMode::Impulse);
+    // Spread over one step: as a single impulse this strength flings light pieces at km/s.
+    body->AddExplosionForce(kExplosionStrength, rootPosition, kExplosionRadius, kExplosionUpwards,
+                            ForceMode::Force);
+  }
+  if (AdjustForKinematic && ownKinematic_) {
+    if (RigidBody* struck = impactBody_.Get()) {
+      const float m = ownMass_;
+      struck->AddForceAtPosition(impactMass_ * (m * impactVelocity_ / (m + impactMass_)),
+                                 impactPoint_, ForceMode::Impulse);
+    }
+  }
+  scene().Destroy(piecesRoot, kPiecesLifetime);
+}
+
+void FractureOnCollision::VisitFields(FieldVisitor& v) {
+  v("ForceThreshold", ForceThreshold);
+  v("fired", fired);
+  v("ForceFalloffRadius", ForceFalloffRadius);
+  v("AdjustForKinematic", AdjustForKinematic);
+}
+
+}  // namespace ink

@@ -1,0 +1,43 @@
+#pragma once
+// Breaks the thrown weapon when it strikes an enemy hard enough, and sends the pieces flying
+// from the impact. Sits on the object that carries the PreFracturedGeometry.
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+namespace ink {
+
+class GameObject;
+class PreFracturedGeometry;
+class RigidBody;
+
+class FractureOnCollision : public Component {
+ public:
+  // Field names as the weapon's design gives them.
+  float ForceThreshold = 0.0f;      // weaker strikes than this leave the weapon whole
+  bool fired = false;               // armed once the weapon has been thrown
+  float ForceFalloffRadius = 1.0f;  // pieces farther than this from the impact get no push
+  bool AdjustForKinematic = true;   // a kinematic weapon hands its momentum to what it struck
+
+  void Awake() override;
+  void OnDestroy() override;
+  void OnCollisionEnter(const Collision& collision) override;
+  void VisitFields(FieldVisitor& v) override;
+
+ private:
+  void OnFracture(GameObject* broken, GameObject* piecesRoot);
+  PreFracturedGeometry* Fracture() const;
+
+  Ref<PreFracturedGeometry> subscribedTo_;
+  int listenerId_ = 0;
+  // The strike that broke the weapon, kept for the fracture event that follows at once.
+  Ref<RigidBody> impactBody_;
+  float impactMass_ = 1.0f;
+  glm::vec3 impactVelocity_{0.0f};
+  glm::vec3 impactPoint_{0.0f};
+  float ownMass_ = 1.0f;
+  bool ownKinematic_ = false;
+};
+
+}  // namespace ink

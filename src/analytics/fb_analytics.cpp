@@ -1,0 +1,49 @@
+#include "src/analytics/fb_analytics.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "src/analytics/services.hpp"
+
+namespace ink {
+
+void FBAnalytics::Awake() {
+  if (Instance) {
+    log::Warning("There is already an instance of GameManager.");
+    engine().Destroy(&gameObject());
+    return;
+  }
+  engine().DontDestroyOnLoad(&gameObject());
+  Instance = this;
+}
+
+void FBAnalytics::Init() {
+  auto& services = engine().GetSystem<GameServices>();
+  SocialService& social = services.Social();
+  if (social.IsInitialized()) {
+    social.ActivateApp();
+    return;
+  }
+  Ref<FBAnalytics> self(this);
+  social.Initialize(
+      services.settings,
+      [self] {
+        if (self) self->InitCallback();
+      },
+      [self](bool shown) {
+        if (self) self->OnHideGame(shown);
+      });
+}
+
+void FBAnalytics::InitCallback() {
+  SocialService& social = engine().GetSystem<GameServices>().Social();
+  if (social.IsInitialized()) {
+    social.ActivateApp();
+  } else {
+    log::Info("social network failed to start");
+  }
+}
+
+void FBAnalytics::OnHideGame(bool /*isGameShown*/) {}
+
+}  // namespace ink

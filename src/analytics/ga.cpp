@@ -1,0 +1,45 @@
+#include "src/analytics/ga.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/number_format.hpp"
+#include "engine/platform/platform.hpp"
+#include "src/analytics/services.hpp"
+
+namespace ink {
+
+void GA::Awake() {
+  if (Instance) {
+    // The warning's wording is the one the game has always logged for a duplicate.
+    log::Warning("There is already an instance of GameManager.");
+    engine().Destroy(&gameObject());
+    return;
+  }
+  engine().DontDestroyOnLoad(&gameObject());
+  Instance = this;
+  Init();
+}
+
+void GA::Init() {
+  auto& services = engine().GetSystem<GameServices>();
+  services.Analytics().Initialize(services.settings);
+}
+
+void GA::OnStageStart(int stageId) {
+  Send("start", stageId, std::nullopt);
+}
+
+void GA::OnStageComple(int stageId) {
+  Send("complete", stageId, 100);
+}
+
+void GA::OnStageFail(int stageId) {
+  Send("fail", stageId, 0);
+}
+
+void GA::Send(const char* status, int stageId, std::optional<int> score) {
+  ProgressionEvent event{status, {platform::AppVersion(), FormatNumber(stageId, "00000")}, score};
+  engine().GetSystem<GameServices>().Analytics().SendProgression(event);
+}
+
+}  // namespace ink

@@ -1,0 +1,83 @@
+#include "src/camera/racer_camera.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/math/math.hpp"
+#include "engine/render/camera.hpp"
+
+namespace ink {
+
+void RacerCamera::VisitFields(FieldVisitor& v) {
+  v("lockYRotation", lockYRotation);
+  v("lockZRotation", lockZRotation);
+  v("lockXRotation", lockXRotation);
+  v("playerBody", playerBody);
+  v("cameraSmoothTime", cameraSmoothTime);
+  v("lookAt", lookAt);
+  v("offset", offset);
+  v("targetOffset", targetOffset);
+  v("follow", follow);
+  v("rotate", rotate);
+  v("onSlowmoEvent", onSlowmoEvent);
+  v("cameraLocations", cameraLocations);
+}
+
+void RacerCamera::SwitchCamera(CameraType type, bool tween, float tweenDuration,
+                               std::function<void()> callback) {
+  for (const CameraLocation& location : cameraLocations) {
+    if (location.cameraType != type) continue;
+    StartRoutine(LocalTransition(location, tween ? tweenDuration : 0.0f, std::move(callback)));
+    return;
+  }
+}
+
+Routine RacerCamera::LocalTransition(CameraLocation cameraLocation, float duration,
+                                     std::function<void()> callback) {
+  Camera* main = Camera::Main(engine());
+  if (!main) co_return;
+  // Weak: the camera may go with the scene while the transition waits.
+  Ref<GameObject> camera(&main->gameObject());
+  transition = true;
+  const glm::quat endRotation = EulerToQuat(cameraLocation.rotation);
+  if (duration == 0.0f) {
+    camera->SetLocalPosition(cameraLocation.position);
+    camera->SetLocalRotation(endRotation);
+    if (callback) callback();
+    transition = false;
+    co_return;
+  }
+  const glm::vec3 startPosition = camera->LocalPosition();
+  const glm::quat startRotation = camera->LocalRotation();
+  const glm::vec3 startOffset = offset;
+  float elapsed = 0.0f;
+  while (elapsed < duration) {
+    if (!camera) co_return;
+    elapsed += Time().fixedDeltaTime;
+    const float t = Clamp01(elapsed / duration);
+    camera->SetLocalPosition(startPosition + (cameraLocation.position - startPosition) * t);
+    camera->SetLocalRotation(Nlerp(startRotation, endRotation, t));
+    offset = startOffset + (targetOffset - startOffset) * t;
+    if (lookAt && playerBody) camera->LookAt(playerBody->Position() + offset, {0, 1, 0});
+    co_await NextPhysicsStep{};
+  }
+  if (callback) callback();
+  transition = false;
+}
+
+void FieldTraits<RacerCamera::CameraLocation>::FromJson(RacerCamera::CameraLocation& f,
+                                                        const Json& j, LoadContext& ctx) {
+  if (!j.is_object()) throw ContentError("expected a camera location object");
+  if (auto it = j.find("cameraType"); it != j.end())
+    FieldTraits<RacerCamera::CameraType>::FromJson(f.cameraType, *it, ctx);
+  if (auto it = j.find("position"); it != j.end())
+    FieldTraits<glm::vec3>::FromJson(f.position, *it, ctx);
+  if (auto it = j.find("rotation"); it != j.end())
+    FieldTraits<glm::vec3>::FromJson(f.rotation, *it, ctx);
+}
+
+Json FieldTraits<RacerCamera::CameraLocation>::ToJson(const RacerCamera::CameraLocation& f) {
+  return Json{{"cameraType", static_cast<int>(f.cameraType)},
+              {"position", FieldTraits<glm::vec3>::ToJson(f.position)},
+              {"rotation", FieldTraits<glm::vec3>::ToJson(f.rotation)}};
+}
+
+}  // namespace ink

@@ -1,0 +1,61 @@
+#pragma once
+// The camera rig: carries the main camera and moves it, relative to the rig, between the fixed
+// launch, play and end locations of a level.
+
+#include <functional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/game_object.hpp"
+
+namespace ink {
+
+class RacerCamera : public Component {
+ public:
+  enum class CameraType { LAUNCH = 0, MOVE = 1, END = 2 };
+
+  // A local pose of the main camera under the rig. Content:
+  //   {"cameraType": 0, "position": [0, 6, -8], "rotation": [25, 0, 0]}
+  struct CameraLocation {
+    CameraType cameraType = CameraType::LAUNCH;
+    glm::vec3 position{0.0f};
+    glm::vec3 rotation{0.0f};  // Euler angles in degrees
+  };
+
+  bool lockYRotation = false;
+  bool lockZRotation = false;
+  bool lockXRotation = false;
+  Ref<GameObject> playerBody;
+  float cameraSmoothTime = 0.05f;
+  glm::vec3 cameraVelocity{0.0f};
+  bool lookAt = false;
+  glm::vec3 offset{0.0f};
+  glm::vec3 targetOffset{0.0f};
+  bool follow = false;
+  bool rotate = false;
+  Event<> onSlowmoEvent;
+  std::vector<CameraLocation> cameraLocations;
+  bool transition = false;
+
+  void VisitFields(FieldVisitor& v) override;
+
+  // Moves the main camera to the first location of that type: over tweenDuration seconds when
+  // tween is set, else at once; then calls callback. Does nothing without such a location.
+  void SwitchCamera(CameraType type, bool tween, float tweenDuration,
+                    std::function<void()> callback);
+
+ private:
+  Routine LocalTransition(CameraLocation cameraLocation, float duration,
+                          std::function<void()> callback);
+};
+
+template <>
+struct FieldTraits<RacerCamera::CameraLocation> : PlainFieldTraits<RacerCamera::CameraLocation> {
+  static void FromJson(RacerCamera::CameraLocation& f, const Json& j, LoadContext& ctx);
+  static Json ToJson(const RacerCamera::CameraLocation& f);
+};
+
+}  // namespace ink

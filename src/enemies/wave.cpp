@@ -1,0 +1,38 @@
+#include "src/enemies/wave.hpp"
+
+#include "engine/core/log.hpp"
+#include "src/enemies/follow_player.hpp"
+#include "src/enemies/row.hpp"
+
+namespace ink {
+
+void Wave::Init(const Color& enemyColor) {
+  rows.clear();
+  for (Row* row : gameObject().GetComponentsInChildren<Row>()) rows.emplace_back(row);
+  const auto found = gameObject().GetComponentsInChildren<FollowPlayer>();
+  for (FollowPlayer* enemy : found) {
+    ++totalEnemies_;
+    enemy->SetColor(enemyColor);
+    enemy->SetWave(this);
+  }
+  for (FollowPlayer* enemy : found) {
+    enemies.emplace_back(&enemy->gameObject());
+    enemy->gameObject().SetActive(false);
+  }
+  if (activated) ActivateAllEnemies();
+}
+
+void Wave::ActivateAllEnemies() {
+  for (const auto& enemy : enemies)
+    if (enemy) enemy->SetActive(true);
+  if (!rows.empty()) ActivateRow(rows.front().Get());
+  timeElapsed = 0.0f;
+  log::Info("first wave activated");
+}
+
+void Wave::ActivateRow(Row* row) {
+  if (!row) return;
+  row->activated = true;
+}
+
+}  // namespace ink

@@ -1,0 +1,123 @@
+#include "src/player/player_control.hpp"
+
+#include "engine/canvas/canvas_group.hpp"
+#include "engine/canvas/graphic.hpp"
+#include "engine/canvas/slider.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/number_format.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/tween/tween_system.hpp"
+#include "src/enemies/follow_player.hpp"
+#include "src/enemies/wave.hpp"
+#include "src/game/game_manager.hpp"
+#include "src/weapon/weapon_builder.hpp"
+
+namespace ink {
+
+void PlayerControl::VisitFields(FieldVisitor& v) {
+  v("weaponBuilder", weaponBuilder);
+  v("weaponThrowFoce", weaponThrowFoce);
+  v("target", target);
+  v("shootingRadius", shootingRadius);
+  v("fov1", fov1);
+  v("comboTxt", comboTxt);
+  v("zoneClearedImg", zoneClearedImg);
+  v("progressSlider", progressSlider);
+  v("pointsTxt", pointsTxt);
+  v("hat", hat);
+}
+
+void PlayerControl::Awake() {
+  hitId_ = 0;
+  if (fov1) fov1->SetActive(false);
+  agent = GetComponent<NavMeshAgent>();
+}
+
+void PlayerControl::Init() {
+  if (WeaponBuilder* builder = weaponBuilder.Get()) builder->InitWeaponBuilder();
+  agent = GetComponent<NavMeshAgent>();
+  if (agent) agent->isStopped = false;
+}
+
+void PlayerControl::SetTarget(GameObject* newTarget) {
+  target = newTarget;
+  agent = GetComponent<NavMeshAgent>();
+  if (agent) agent->isStopped = true;
+  if (!target) return;
+  targetPosition = target->Position();
+  if (agent) agent->SetDestination(targetPosition);
+}
+
+void PlayerControl::SetHatColor(const Color& color, const Color& shaded) {
+  if (!hat) return;
+  Material* own = hat->material();
+  own->SetColor("_Color", color);
+  own->SetColor("_ColorDim", shaded);
+}
+
+void PlayerControl::RegisterWavesCallbacks(const std::vector<Ref<Wave>>& waves) {
+  Ref<PlayerControl> self(this);
+  for (const Ref<Wave>& wave : waves) {
+    if (!wave) continue;
+    wave->onWaveActivateEvent.AddListener([self] {
+      if (self) self->OnWaveActivated();
+    });
+    wave->onWaveCompleteEvent.AddListener([self] {
+      if (self) self->OnWaveComplete();
+    });
+    wave->onEnemyKilledEvent.AddListener([self](int comboCount, FollowPlayer* enemy) {
+      if (self) self->OnEnemyKilled(comboCount, enemy);
+    });
+  }
+}
+
+void PlayerControl::FaceCamera() {
+  // The turn is made on the model, the transform of the animation controller `anim`; the
+  // character carries no model of its own in this scene, so there is nothing to turn here.
+}
+
+void PlayerControl::EnableFov1(bool enable) {
+  if (fov1) fov1->SetActive(enable);
+}
+
+void PlayerControl::OnWaveActivated() {
+  log::Info("OnWaveActivated ");
+  waveFound_ = true;
+}
+
+void PlayerControl::OnWaveComplete() {
+  log::Info("OnWaveComplete ");
+  if (zoneClearedImg) {
+    Ref<GameObject> banner(&zoneClearedImg->gameObject());
+    NewSequence(engine())
+        .AppendCallback([banner] {
+          if (banner) banner->SetActive(true);
+        })
+        .AppendInterval(1.5f)
+        .AppendCallback([banner] {
+          if (banner) banner->SetActive(false);
+        });
+  }
+  waveFound_ = false;
+}
+
+void PlayerControl::OnEnemyKilled(int comboCount, FollowPlayer* enemy) {
+  ++totalEnemiesKilled;
+  UpdateProgress();
+  if (comboCount >= 1 && comboTxt) {
+    if (auto* group = comboTxt->GetComponent<CanvasGroup>()) group->alpha = 1.0f;
+    comboTxt->text = FormatNumber(comboCount, "COMBO\n X{0}");
+  }
+  if (enemy) totalPoints += enemy->Points();
+  if (pointsTxt) pointsTxt->text = FormatNumber(totalPoints, "00");
+}
+
+void PlayerControl::UpdateProgress() {
+  if (!progressSlider || GameManager::totalEnemies == 0) return;
+  progressSlider->SetValue(static_cast<float>(totalEnemiesKilled) /
+                           static_cast<float>(GameManager::totalEnemies));
+}
+
+}  // namespace ink

@@ -1,0 +1,14 @@
+#include "src/ui/end_panel_button.hpp"
+
+#include "engine/canvas/button.hpp"
+
+namespace ink {
+
+bool ConnectFirstButton(GameObject& panel, std::function<void()> handler) {
+  Button* button = panel.GetComponentInChildren<Button>(true);
+  if (!button) return false;
+  button->onClick.AddListener(std::move(handler));
+  return true;
+}
+
+}  // namespace ink

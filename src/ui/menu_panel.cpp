@@ -1,0 +1,15 @@
+#include "src/ui/menu_panel.hpp"
+
+#include "engine/core/engine.hpp"
+#include "src/game/game_manager.hpp"
+
+namespace ink {
+
+void MenuPanel::Update() {
+  if (!engine().GetInput().PointerDown()) return;
+  // The play screen first, then the game: hiding the menu ends these checks.
+  if (UIManager* ui = GameManager::UI()) ui->SwitchScreen(UIManager::Screen::GAME_PLAY_PANEL);
+  GameManager::StartGame();
+}
+
+}  // namespace ink

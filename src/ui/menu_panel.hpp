@@ -1,0 +1,13 @@
+#pragma once
+// The menu screen: the first touch starts the level.
+
+#include "src/ui/base_screen.hpp"
+
+namespace ink {
+
+class MenuPanel : public BaseScreen {
+ public:
+  void Update() override;
+};
+
+}  // namespace ink

@@ -1,0 +1,128 @@
+#include "src/weapon/weapon.hpp"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/geometry/convex_hull.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "src/enemies/follow_player.hpp"
+#include "src/game/game_manager.hpp"
+#include "src/player/player_control.hpp"
+#include "src/pools/particle_object_pool.hpp"
+
+namespace ink {
+namespace {
+
+constexpr float kMaxAngularVelocity = 18.0f;  // radians per second
+constexpr float kSpinPerFrame = 20.0f;        // degrees about local y, every frame
+constexpr float kBlastRadius = 6.0f;
+constexpr float kBlastReach = 3.0f;  // the blast is centred this far beyond the impact
+constexpr size_t kMaxBlastHits = 34;
+// The collider needs only a blade's outline: its extreme points in a few dozen directions.
+constexpr HullOptions kBladeHull{.exactLimit = 256, .supportDirections = 62};
+
+}  // namespace
+
+void Weapon::Awake() {
+  GameObject& self = gameObject();
+  if (!self.GetComponent<MeshFilter>()) self.AddComponent<MeshFilter>();
+  if (!self.GetComponent<MeshRenderer>()) self.AddComponent<MeshRenderer>();
+}
+
+void Weapon::OnEnable() {
+  if (auto* body = GetComponent<RigidBody>()) body->maxAngularVelocity = kMaxAngularVelocity;
+}
+
+void Weapon::Update() {
+  // Per frame on purpose: the spin is faster at higher frame rates.
+  gameObject().Rotate({0.0f, kSpinPerFrame, 0.0f}, Space::Self);
+}
+
+void Weapon::FixedUpdate() {
+  if (fired) return;
+  // A held weapon is kinematic, so this moves nothing while it is in the hand.
+  if (auto* body = GetComponent<RigidBody>()) body->AddForce({0.0f, -weaponDownForce, 0.0f});
+}
+
+void Weapon::OnCollisionEnter(const Collision& collision) {
+  if (!fired) return;
+  Blast(collision);
+}
+
+void Weapon::Blast(const Collision& collision) {
+  // The identifier of the throw at this very moment: a weapon still bouncing after the next
+  // throw hits with the newer one.
+  PlayerControl* player = GameManager::PlayerControl();
+  const int hitId = player ? player->hitId() : 0;
+  const glm::vec3 self = gameObject().Position();
+  glm::vec3 dir = player ? self - player->gameObject().Position() : glm::vec3(0.0f);
+  if (glm::dot(dir, dir) > 0.0f) dir = glm::normalize(dir);
+  const glm::vec3 contact = collision.contacts.empty() ? self : collision.contacts.front().point;
+
+  const std::vector<Collider*> found = PhysicsWorld::Of(engine()).OverlapSphere(
+      contact + kBlastReach * dir, kBlastRadius, enemyLayer);
+  // Hits may destroy things; hold the colliders weakly while going through them.
+  std::vector<Ref<Collider>> hits(found.begin(),
+                                  found.begin() + std::min(found.size(), kMaxBlastHits));
+  for (const Ref<Collider>& c : hits) {
+    Collider* collider = c.Get();
+    if (!collider) continue;
+    if (auto* enemy = collider->gameObject().GetComponent<FollowPlayer>()) enemy->PopBaloon(hitId);
+  }
+  if (ParticleObjectPool* fx = GameManager::HitFx()) fx->Spawn(contact, false);
+  lastHitId = hitId;
+}
+
+void Weapon::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().CompareTag("Destroyer")) scene().Destroy(&gameObject());
+}
+
+void Weapon::Merge() {
+  GameObject& root = gameObject();
+  // The root's own filter comes first (it holds no mesh yet), then the active blades in order.
+  std::vector<MeshFilter*> filters = root.GetComponentsInChildren<MeshFilter>(false);
+  std::vector<CombineInstance> parts;
+  parts.reserve(filters.size());
+  // The hull of the merged mesh is the hull of its parts' hulls: each shared mesh's hull points
+  // are found once and carried by each part's matrix, instead of hulling every merged vertex.
+  std::vector<glm::vec3> hullPoints;
+  const Mesh* lastMesh = nullptr;
+  std::vector<glm::vec3> meshHull;
+  for (MeshFilter* filter : filters) {
+    if (filter->mesh) {
+      const glm::mat4 matrix = filter->gameObject().LocalToWorldMatrix();
+      parts.push_back({filter->mesh, matrix});
+      if (filter->mesh.get() != lastMesh) {
+        lastMesh = filter->mesh.get();
+        meshHull = ComputeConvexHull(filter->mesh->Vertices(), kBladeHull).points;
+      }
+      for (const glm::vec3& p : meshHull) hullPoints.push_back(glm::vec3(matrix * glm::vec4(p, 1)));
+    }
+    // Deactivating the root's own object switches the whole weapon off for the moment.
+    filter->gameObject().SetActive(false);
+  }
+  MeshFilter* own = root.GetComponent<MeshFilter>();
+  if (!own) own = root.AddComponent<MeshFilter>();
+  own->mesh = CombineMeshes(parts);
+  own->mesh->name = "Weapon";
+
+  auto* collider = root.AddComponent<MeshCollider>();
+  collider->convex = true;
+  collider->SetPoints(std::move(hullPoints));
+  root.SetActive(true);
+}
+
+void Weapon::Drop() {
+  if (auto* body = GetComponent<RigidBody>()) body->SetKinematic(false);
+}
+
+void Weapon::AutoDestroy(float seconds) {
+  scene().Destroy(&gameObject(), seconds);
+}
+
+}  // namespace ink

@@ -1,0 +1,178 @@
+#include "src/weapon/weapon_builder.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/canvas/slider.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/geometry/spline_computer.hpp"
+#include "engine/math/math.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/material.hpp"
+#include "engine/tween/canvas_tweens.hpp"
+
+namespace ink {
+namespace {
+
+constexpr float kMinInkPercent = 15.0f;  // a shorter stroke is thrown away on release
+constexpr float kStillDistance = 1e-4f;  // finger movement below this adds no point
+constexpr float kLineLift = 0.01f;       // the line floats just above the surface
+constexpr float kInkSliderSeconds = 0.3f;
+
+// inkVolume divides the ink fraction and the 15 % rule, so content must keep it above zero.
+const FieldOps& PositiveInkOps() {
+  static const FieldOps ops = [] {
+    FieldOps o = OpsFor<float>();
+    o.fromJson = [](void* field, const Json& j, LoadContext& ctx) {
+      float value = 0.0f;
+      FieldTraits<float>::FromJson(value, j, ctx);
+      if (!(value > 0.0f)) throw ContentError("must be greater than 0 (got " + j.dump() + ")");
+      *static_cast<float*>(field) = value;
+    };
+    return o;
+  }();
+  return ops;
+}
+
+}  // namespace
+
+void WeaponBuilder::VisitFields(FieldVisitor& v) {
+  v("drawLayer", drawLayer);
+  v("weaponMat", weaponMat);
+  v("drawPlane", drawPlane);
+  v("splineTemplate", splineTemplate);
+  v.Visit("inkVolume", &inkVolume, PositiveInkOps());
+  v("inkSlider", inkSlider);
+  v("weaponScaleFactor", weaponScaleFactor);
+  v("splineThickness", splineThickness);
+  v("hapticDelay", hapticDelay);
+  v("onWeaponReadyEvent", onWeaponReadyEvent);
+  v("weaponHolder", weaponHolder);
+  v("camera", camera);
+  v("lineRendererTemplate", lineRendererTemplate);
+  v("onStartDrawing", onStartDrawing);
+  v("onStopDrawing", onStopDrawing);
+}
+
+void WeaponBuilder::InitWeaponBuilder() {
+  weaponBuilderCor = StartRoutine(Build());
+}
+
+Routine WeaponBuilder::Build() {
+  for (;;) {
+    Draw();
+    co_await NextFrame{};
+  }
+}
+
+void WeaponBuilder::Draw() {
+  const Input& input = engine().GetInput();
+  const glm::vec2 pointer = input.PointerPosition();
+
+  if (input.PointerDown()) {
+    if (!HitOnDrawPanel(pointer)) return;  // a press off the surface starts nothing
+    pressedPosition = WorldPosition(pointer);
+    if (!Approximately(pressedPosition, glm::vec3(0.0f))) RemoveExistingWeapons();
+    pressed = true;
+    inkUsed = 0.0f;
+    drawLength = 0.0f;
+    points.clear();
+    if (lineRendererTemplate) {
+      GameObject* lineObject = scene().Instantiate(*lineRendererTemplate);
+      DrawLineRenderer* line = lineObject->GetComponent<DrawLineRenderer>();
+      if (!line) line = lineObject->AddComponent<DrawLineRenderer>();
+      line->Init();
+      drawLineRenderer = line;
+      drawLineRenderers.push_back(line);
+    }
+    onStartDrawing.Invoke();
+  } else if (input.PointerUp()) {
+    pressed = false;
+    if (GameObject* obj = drawObj.Get()) scene().Destroy(obj);
+    if (SplineComputer* spline = instantSpline.Get()) scene().Destroy(&spline->gameObject());
+    if (!drawLineRenderers.empty()) {
+      if (inkUsed / inkVolume * 100.0f < kMinInkPercent) {
+        DestroyStrokeLines();
+        points.clear();
+        return;
+      }
+      CreateSplineMesh();
+      DestroyStrokeLines();
+      onStopDrawing.Invoke();
+    }
+  }
+
+  // Drag: at most one point per frame, wherever the finger is.
+  if (!pressed) return;
+  const glm::vec3 point = WorldPosition(pointer);
+  if (Approximately(point, glm::vec3(0.0f))) return;  // off the drawing surface
+  if (glm::distance(point, prevPosition) <= kStillDistance) return;
+  if (!(inkUsed < inkVolume)) return;
+  prevPosition = point;
+  hapticElapsedTime += Time().deltaTime;
+  if (hapticElapsedTime >= hapticDelay) hapticElapsedTime = 0.0f;
+  // The segment from the first point to the second is free.
+  if (points.size() >= 2) inkUsed += glm::distance(points.back(), point);
+  if (inkUsed < inkVolume) {
+    points.push_back(point);
+    if (DrawLineRenderer* line = drawLineRenderer.Get()) line->AddPoint(point);
+    inkUsed = std::clamp(inkUsed, 0.0f, inkVolume);
+    ShowInkLeft();
+  }
+}
+
+void WeaponBuilder::ShowInkLeft() {
+  // Earlier tweens keep running; the newest one ends last and wins.
+  if (Slider* slider = inkSlider.Get())
+    DOValue(*slider, (inkVolume - inkUsed) / inkVolume, kInkSliderSeconds);
+}
+
+void WeaponBuilder::DestroyStrokeLines() {
+  for (const Ref<DrawLineRenderer>& line : drawLineRenderers)
+    if (DrawLineRenderer* l = line.Get()) scene().Destroy(&l->gameObject());
+  drawLineRenderers.clear();
+}
+
+bool WeaponBuilder::CastDrawRay(const glm::vec2& screenPosition, glm::vec3& point) {
+  const Camera* cam = camera.Get();
+  if (!cam) return false;
+  const Ray ray = cam->ScreenPointToRay(screenPosition);
+  RaycastHit hit;
+  if (!PhysicsWorld::Of(engine()).Raycast(ray.origin, ray.direction,
+                                          std::numeric_limits<float>::infinity(), drawLayer, hit))
+    return false;
+  point = hit.point;
+  return true;
+}
+
+bool WeaponBuilder::HitOnDrawPanel(const glm::vec2& screenPosition) {
+  glm::vec3 point;
+  return CastDrawRay(screenPosition, point);
+}
+
+glm::vec3 WeaponBuilder::WorldPosition(const glm::vec2& screenPosition) {
+  glm::vec3 point{0.0f};
+  if (!CastDrawRay(screenPosition, point)) return glm::vec3(0.0f);
+  return point + glm::vec3(0.0f, kLineLift, 0.0f);
+}
+
+void WeaponBuilder::RemoveExistingWeapons() {
+  for (const Ref<GameObject>& w : weapons)
+    if (GameObject* obj = w.Get()) scene().Destroy(obj);
+  weapons.clear();
+}
+
+void WeaponBuilder::EnableDrawCamera(bool enable) {
+  if (Camera* cam = camera.Get()) cam->gameObject().SetActive(enable);
+}
+
+void WeaponBuilder::RenderLine() {
+  for (const Ref<DrawLineRenderer>& line : drawLineRenderers)
+    if (DrawLineRenderer* l = line.Get()) l->UpdateLine();
+}
+
+}  // namespace ink

@@ -1,0 +1,11 @@
+#pragma once
+// Names content uses for the weapon components.
+
+namespace ink {
+
+class ComponentRegistry;
+
+// Registers WeaponBuilder, DrawLineRenderer and Weapon under their class names.
+void RegisterWeaponComponents(ComponentRegistry& registry);
+
+}  // namespace ink

@@ -1,0 +1,315 @@
+// The breakable weapon: pieces cut ahead and kept inactive, the swap on Break, and the strike
+// that breaks it, with real physics.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/geometry/convex_hull.hpp"
+#include "engine/geometry/fracture_on_collision.hpp"
+#include "engine/geometry/pre_fractured_geometry.hpp"
+#include "engine/geometry/tube_sweep.hpp"
+#include "engine/physics/physics.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/mesh.hpp"
+#include "engine/render/mesh_filter.hpp"
+#include "engine/render/mesh_renderer.hpp"
+
+namespace ink {
+namespace {
+
+constexpr int kWeaponLayer = 9;
+
+// A short bent blade about the object's origin.
+std::shared_ptr<Mesh> BladeMesh() {
+  std::vector<SplinePoint> points;
+  for (int i = 0; i < 5; ++i) {
+    SplinePoint p;
+    p.position = {0.25f * (i - 2), 0.1f * std::sin(1.3f * i), 0.0f};
+    points.push_back(p);
+  }
+  std::vector<SplineSample> samples;
+  Spline(points).Sample(3, samples);
+  MeshData data;
+  SweepTube(samples, {.sides = 8, .radius = 0.08f, .caps = true}, data);
+  auto mesh = std::make_shared<Mesh>("Blade");
+  mesh->SetVertices(data.vertices);
+  mesh->SetTriangles(data.indices);
+  return mesh;
+}
+
+// The thrown weapon: a blade mesh, its material, a convex collider and a 2 kg body.
+struct WeaponRig {
+  GameObject* weapon = nullptr;
+  RigidBody* body = nullptr;
+  PreFracturedGeometry* fracture = nullptr;
+};
+
+WeaponRig MakeWeapon(Scene& scene, const std::shared_ptr<Material>& material) {
+  WeaponRig rig;
+  rig.weapon = scene.CreateObject("Weapon");
+  rig.weapon->SetPosition({0.0f, 1.0f, -1.0f});
+  rig.weapon->SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 0, 1)));
+  rig.weapon->AddComponent<MeshFilter>()->mesh = BladeMesh();
+  rig.weapon->AddComponent<MeshRenderer>()->sharedMaterial = material;
+  rig.weapon->AddComponent<MeshCollider>()->SetPoints(
+      ReduceToHullPoints(rig.weapon->GetComponent<MeshFilter>()->mesh->Vertices()));
+  rig.body = rig.weapon->AddComponent<RigidBody>();
+  rig.body->mass = 2.0f;
+  rig.body->useGravity = false;
+  rig.fracture = rig.weapon->AddComponent<PreFracturedGeometry>();
+  rig.fracture->numberOfPieces = 6;
+  return rig;
+}
+
+// A 3 kg box one metre ahead of the weapon.
+RigidBody* MakeTarget(Scene& scene, const char* tag) {
+  GameObject* enemy = scene.CreateObject("Enemy");
+  enemy->SetPosition({0.0f, 1.0f, 1.0f});
+  enemy->SetTag(tag);
+  enemy->AddComponent<BoxCollider>()->size = glm::vec3(1.0f);
+  auto* enemyBody = enemy->AddComponent<RigidBody>();
+  enemyBody->mass = 3.0f;
+  enemyBody->useGravity = false;
+  return enemyBody;
+}
+
+void Steps(Engine& engine, int count) {
+  for (int i = 0; i < count; ++i) engine.Frame(engine.Time().fixedDeltaTime);
+}
+
+class BreakableWeapon : public testing::Test {
+ protected:
+  void SetUp() override {
+    Layers::SetName(kWeaponLayer, "Weapon");
+    const WeaponRig rig = MakeWeapon(scene, material);
+    weapon = rig.weapon;
+    body = rig.body;
+    fracture = rig.fracture;
+  }
+  void TearDown() override { Layers::ResetToDefaults(); }
+  void Steps(int count) { ink::Steps(engine, count); }
+
+  Engine engine;
+  Scene& scene = engine.ActiveScene();
+  std::shared_ptr<Material> material = std::make_shared<Material>("Ink");
+  GameObject* weapon = nullptr;
+  RigidBody* body = nullptr;
+  PreFracturedGeometry* fracture = nullptr;
+};
+
+TEST_F(BreakableWeapon, PrefractureKeepsInactiveBodiesWhoseMassFollowsVolume) {
+  ASSERT_TRUE(fracture->Prefracture());
+  GameObject* holder = fracture->generatedPieces.Get();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->Parent(), weapon);
+  EXPECT_FALSE(holder->ActiveInHierarchy());
+  ASSERT_EQ(holder->ChildCount(), 6);
+
+  float totalMass = 0.0f;
+  double massPerVolume = -1.0;
+  for (const auto& piece : holder->Children()) {
+    SCOPED_TRACE(piece->Name());
+    auto* filter = piece->GetComponent<MeshFilter>();
+    auto* renderer = piece->GetComponent<MeshRenderer>();
+    auto* pieceBody = piece->GetComponent<RigidBody>();
+    ASSERT_TRUE(filter && filter->mesh && renderer && pieceBody);
+    ASSERT_NE(piece->GetComponent<MeshCollider>(), nullptr);
+    EXPECT_EQ(renderer->sharedMaterial, material);
+    MeshData data;
+    data.vertices = filter->mesh->Vertices();
+    data.indices = filter->mesh->Triangles();
+    // The mesh sits around the piece's own origin, which is its centre of mass.
+    EXPECT_LT(glm::length(MeshCentroid(data)), 1e-4f);
+    const double ratio = pieceBody->mass / MeshVolume(data);
+    if (massPerVolume < 0) massPerVolume = ratio;
+    EXPECT_NEAR(ratio, massPerVolume, 1e-3 * massPerVolume);
+    totalMass += pieceBody->mass;
+  }
+  EXPECT_NEAR(totalMass, 2.0f, 1e-4f) << "the body's mass is shared among the pieces";
+}
+
+TEST_F(BreakableWeapon, BreakSwapsTheObjectForItsPiecesOnce) {
+  ASSERT_TRUE(fracture->Prefracture());
+  body->SetVelocity({0.0f, 0.0f, 3.0f});
+  std::vector<glm::vec3> expectedWorld;
+  for (const auto& piece : fracture->generatedPieces->Children()) {
+    expectedWorld.push_back(weapon->TransformPoint(piece->LocalPosition()));
+  }
+  int events = 0;
+  GameObject* reportedRoot = nullptr;
+  fracture->onFractureEvent.AddListener([&](GameObject* broken, GameObject* root) {
+    ++events;
+    EXPECT_EQ(broken, weapon);
+    reportedRoot = root;
+  });
+
+  GameObject* root = fracture->Break({0.0f, 0.0f, 0.0f});
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(events, 1);
+  EXPECT_EQ(reportedRoot, root);
+  EXPECT_TRUE(fracture->IsBreaking());
+  EXPECT_EQ(root->Parent(), nullptr);
+  EXPECT_TRUE(root->ActiveInHierarchy());
+  EXPECT_FALSE(weapon->ActiveInHierarchy());
+  for (int i = 0; i < root->ChildCount(); ++i) {
+    GameObject* piece = root->GetChild(i);
+    EXPECT_LT(glm::distance(piece->Position(), expectedWorld[i]), 1e-4f) << "pieces stay put";
+    EXPECT_NEAR(piece->GetComponent<RigidBody>()->Velocity().z, 3.0f, 1e-4f) << "and move on";
+  }
+  EXPECT_EQ(fracture->Break({0.0f, 0.0f, 0.0f}), nullptr) << "already breaking";
+  EXPECT_EQ(events, 1);
+
+  Ref<GameObject> weaponRef(weapon), rootRef(root);
+  Steps(1);
+  EXPECT_FALSE(weaponRef) << "the broken object is destroyed";
+  EXPECT_TRUE(rootRef);
+}
+
+TEST_F(BreakableWeapon, AHolderFromContentIsFilledAndTakesTheObjectsPlaceWhenItBreaks) {
+  for (bool cutAhead : {false, true}) {
+    SCOPED_TRACE(cutAhead ? "cut ahead" : "cut at the break");
+    Engine engine;
+    Scene& scene = engine.ActiveScene();
+    const WeaponRig rig = MakeWeapon(scene, material);
+    // As the weapon template has them: an inactive holder under a parent placed elsewhere.
+    GameObject* piecesParent = scene.CreateObject("Prefracture");
+    piecesParent->SetPosition({10.0f, 0.0f, 0.0f});
+    piecesParent->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
+    GameObject* holder = scene.CreateObject("Generated", piecesParent);
+    holder->SetLocalPosition({1.0f, 2.0f, 3.0f});
+    holder->SetActive(false);
+    rig.fracture->piecesParent = piecesParent;
+    rig.fracture->generatedPieces = holder;
+
+    if (cutAhead) {
+      ASSERT_TRUE(rig.fracture->Prefracture());
+      EXPECT_EQ(holder->ChildCount(), 6);
+      EXPECT_FALSE(holder->ActiveInHierarchy());
+    }
+    rig.weapon->SetPosition({-2.0f, 3.0f, 0.5f});  // thrown on after the cut
+    const glm::mat4 placement = rig.weapon->LocalToWorldMatrix();
+    ASSERT_EQ(rig.fracture->Break({0.0f, 0.0f, 0.0f}), holder);
+    EXPECT_EQ(holder->Parent(), piecesParent);
+    EXPECT_TRUE(holder->ActiveInHierarchy());
+    ASSERT_EQ(holder->ChildCount(), 6);
+    for (const auto& piece : holder->Children()) {
+      const glm::vec3 expected = glm::vec3(placement * glm::vec4(piece->LocalPosition(), 1.0f));
+      EXPECT_LT(glm::distance(piece->Position(), expected), 1e-4f) << "where the weapon was";
+    }
+  }
+}
+
+TEST_F(BreakableWeapon, GenerationsDecideWhetherAndHowOftenItBreaks) {
+  fracture->generations = 0;
+  EXPECT_EQ(fracture->Break({0.0f, 0.0f, 0.0f}), nullptr);
+  EXPECT_TRUE(weapon->ActiveInHierarchy());
+  EXPECT_FALSE(fracture->generatedPieces) << "nothing cut for an unbreakable object";
+
+  // Not cut ahead: the break cuts at once, and with two generations the pieces break again.
+  fracture->generations = 2;
+  GameObject* root = fracture->Break({0.0f, 0.0f, 0.0f});
+  ASSERT_NE(root, nullptr);
+  ASSERT_EQ(root->ChildCount(), 6);
+  auto* next = root->GetChild(0)->GetComponent<PreFracturedGeometry>();
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->generations, 1);
+  GameObject* second = next->Break({0.0f, 0.0f, 0.0f});
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->GetChild(0)->GetComponent<PreFracturedGeometry>(), nullptr);
+}
+
+// Moves a kinematic weapon as a hand or a scripted throw does: by its transform.
+class KinematicMover : public Component {
+ public:
+  glm::vec3 velocity{0.0f};
+  void FixedUpdate() override {
+    gameObject().SetPosition(gameObject().Position() + velocity * Time().fixedDeltaTime);
+  }
+};
+
+// The struck enemy's speed right after a kinematic weapon at 10 m/s breaks on it.
+float EnemySpeedAfterKinematicStrike(bool adjustForKinematic) {
+  Engine engine;
+  Scene& scene = engine.ActiveScene();
+  const WeaponRig rig = MakeWeapon(scene, std::make_shared<Material>());
+  RigidBody* enemy = MakeTarget(scene, "Enemy");
+  rig.body->isKinematic = true;
+  rig.weapon->AddComponent<KinematicMover>()->velocity = {0.0f, 0.0f, 10.0f};
+  auto* onCollision = rig.weapon->AddComponent<FractureOnCollision>();
+  onCollision->fired = true;
+  onCollision->AdjustForKinematic = adjustForKinematic;
+  bool broke = false;
+  rig.fracture->onFractureEvent.AddListener([&](GameObject*, GameObject*) { broke = true; });
+  for (int i = 0; i < 30 && !broke; ++i) Steps(engine, 1);
+  EXPECT_TRUE(broke);
+  Steps(engine, 1);  // the impulse shows in the velocity after the next step
+  return enemy->Velocity().z;
+}
+
+TEST(KinematicStrike, HandsTheWeaponsMomentumToTheEnemyOnlyWhenAsked) {
+  const float with = EnemySpeedAfterKinematicStrike(true);
+  const float without = EnemySpeedAfterKinematicStrike(false);
+  // 2 kg at 10 m/s into 3 kg: an extra 3 * (2 * 10 / 5) = 12 N s, 4 m/s more for the enemy.
+  EXPECT_NEAR(with - without, 4.0f, 0.5f) << "with " << with << ", without " << without;
+}
+
+// The weapon thrown at a box: which strikes break it.
+struct StrikeCase {
+  const char* name;
+  bool fired;
+  const char* tag;
+  float threshold;
+  bool breaks;
+};
+
+class Strike : public BreakableWeapon, public testing::WithParamInterface<StrikeCase> {};
+
+TEST_P(Strike, BreaksOnlyWhenArmedAgainstAnEnemyHardEnough) {
+  const StrikeCase& c = GetParam();
+  MakeTarget(scene, c.tag);
+
+  auto* onCollision = weapon->AddComponent<FractureOnCollision>();
+  onCollision->fired = c.fired;
+  onCollision->ForceThreshold = c.threshold;
+  ASSERT_TRUE(fracture->Prefracture());
+  body->SetVelocity({0.0f, 0.0f, 10.0f});
+
+  GameObject* root = nullptr;
+  fracture->onFractureEvent.AddListener([&](GameObject*, GameObject* r) { root = r; });
+  Ref<GameObject> weaponRef(weapon);
+  Steps(15);  // 1.5 m to cover at 10 m/s: 0.15 s
+  ASSERT_EQ(root != nullptr, c.breaks);
+  if (!c.breaks) {
+    EXPECT_TRUE(weaponRef);
+    return;
+  }
+  EXPECT_FALSE(weaponRef);
+  Ref<GameObject> rootRef(root);
+  ASSERT_TRUE(rootRef);
+  for (const auto& piece : root->Children()) {
+    EXPECT_EQ(piece->Layer(), kWeaponLayer);
+    EXPECT_GT(glm::length(piece->GetComponent<RigidBody>()->Velocity()), 1.0f) << "flying apart";
+  }
+  Steps(55);  // more than a second after the break
+  EXPECT_FALSE(rootRef) << "the pieces are cleared away after a second";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Strike,
+    testing::Values(StrikeCase{"ArmedEnemy", true, "Enemy", 0.0f, true},
+                    StrikeCase{"NotFired", false, "Enemy", 0.0f, false},
+                    StrikeCase{"NotAnEnemy", true, "Crate", 0.0f, false},
+                    // 10 m/s into 3 kg: 150 units of strike, below a threshold of 1000.
+                    StrikeCase{"TooSoft", true, "Enemy", 1000.0f, false},
+                    StrikeCase{"HardEnough", true, "Enemy", 100.0f, true}),
+    [](const testing::TestParamInfo<StrikeCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace ink
