@@ -41,7 +41,7 @@ std::string FormatNumber(double value, std::string_view pattern) {
                             : rounded <= -9.2e18    ? -9200000000000000000LL
                                                     : static_cast<long long>(rounded);
     const int width = static_cast<int>(pattern.size());
-    if (whole < 0) return "-" + fmt::format("{:0{}}", -whole, width);
+    if (whole < 0) return fmt::format("-{:0{}}", -whole, width);
     return fmt::format("{:0{}}", whole, width);
   }
   return FormatText(pattern, PlainText(value));
