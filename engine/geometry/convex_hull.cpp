@@ -93,12 +93,12 @@ class SupportSearch {
 };
 
 // Indices of the most extreme points in each direction, without repeats. Mesh vertices come in
-// runs that lie close together (a tube's rings), so a run is offered only in the directions
-// where its bounding box could beat the maxima so far; the result is the same as offering every
-// point everywhere.
+// runs that lie close together (a tube's rings, ten or so per run), so a run is offered only in the
+// directions where its bounding box could beat the maxima so far; the result is the same as
+// offering every point everywhere.
 std::vector<uint32_t> SupportIndices(std::span<const glm::vec3> points, const DirectionSet& dirs) {
   SupportSearch search(dirs);
-  constexpr size_t kRun = 256;
+  constexpr size_t kRun = 128;
   // A first guess from one point per run makes the later bounds bite.
   for (size_t start = 0; start < points.size(); start += kRun) {
     search.Offer(points[start], static_cast<uint32_t>(start));

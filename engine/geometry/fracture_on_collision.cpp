@@ -75,7 +75,12 @@ void FractureOnCollision::OnCollisionEnter(const Collision& collision) {
 }
 
 void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot) {
-  if (broken != &gameObject() || !piecesRoot) return;
+  if (!piecesRoot) return;
+  // Pieces of another object are not pushed, but go away on the same clock as ours.
+  if (broken != &gameObject()) {
+    scene().Destroy(piecesRoot, kPiecesLifetime);
+    return;
+  }
   const int weaponLayer = Layers::NameToLayer("Weapon");
   const glm::vec3 rootPosition = piecesRoot->Position();
   for (const auto& piece : piecesRoot->Children()) {

@@ -313,3 +313,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace ink
+
+namespace ink {
+namespace {
+
+// The report of another object's break: its pieces are left alone but cleared after a second.
+TEST_F(BreakableWeapon, PiecesOfAnotherBrokenObjectGoAfterASecondUntouched) {
+  weapon->AddComponent<FractureOnCollision>();
+  Steps(1);  // the component subscribes when it first becomes active
+  GameObject* other = scene.CreateObject("Other");
+  GameObject* piecesRoot = scene.CreateObject("Other pieces");
+  GameObject* piece = scene.CreateObject("Piece", piecesRoot);
+  fracture->onFractureEvent.Invoke(other, piecesRoot);
+  EXPECT_EQ(piece->Layer(), 0) << "another object's pieces keep their layer";
+  Ref<GameObject> rootRef(piecesRoot);
+  Steps(45);  // 0.9 s
+  EXPECT_TRUE(rootRef);
+  Steps(10);
+  EXPECT_FALSE(rootRef);
+}
+
+}  // namespace
+}  // namespace ink
