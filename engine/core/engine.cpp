@@ -38,7 +38,7 @@ Engine::Engine(EngineConfig config)
 Engine::~Engine() {
   scene_.reset();
   persistent_.reset();
-  while (!systems_.empty()) systems_.pop_back();
+  systems_.Clear();
   for (auto& r : routines_) {
     if (r->handle) r->handle.destroy();
   }
@@ -79,7 +79,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 template <class Fn>
 void Engine::ForEachSystem(Fn&& fn) {
-  for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+  systems_.ForEach(fn);
   persistent_->ForEachSystem(fn);
   scene_->ForEachSystem(fn);
 }
@@ -338,22 +338,24 @@ void Engine::CollectForDestroy(GameObject& object, std::vector<Component*>& out)
   for (auto& child : object.children_) CollectForDestroy(*child, out);
 }
 
+void Engine::TearDown(Component* c) {
+  c->destroying_ = true;
+  StopRoutinesOf(c);
+  ForgetHooks(c);
+  if (c->enableCalled_) {
+    c->enableCalled_ = false;
+    c->OnDisable();
+  }
+  if (c->awoken_) c->OnDestroy();
+}
+
 void Engine::DestroyNow(Object* target) {
   // Keep the target alive while its hooks run.
   std::shared_ptr<Object> keep = target->shared_from_this();
   if (auto* object = dynamic_cast<GameObject*>(target)) {
     std::vector<Component*> components;
     CollectForDestroy(*object, components);
-    for (Component* c : components) {
-      c->destroying_ = true;
-      StopRoutinesOf(c);
-      ForgetHooks(c);
-      if (c->enableCalled_) {
-        c->enableCalled_ = false;
-        c->OnDisable();
-      }
-      if (c->awoken_) c->OnDestroy();
-    }
+    for (Component* c : components) TearDown(c);
     if (GameObject* parent = object->parent_) {
       std::erase_if(parent->children_, [object](const auto& ch) { return ch.get() == object; });
       object->parent_ = nullptr;
@@ -365,14 +367,7 @@ void Engine::DestroyNow(Object* target) {
       o.scene_ = nullptr;
     });
   } else if (auto* c = dynamic_cast<Component*>(target)) {
-    c->destroying_ = true;
-    StopRoutinesOf(c);
-    ForgetHooks(c);
-    if (c->enableCalled_) {
-      c->enableCalled_ = false;
-      c->OnDisable();
-    }
-    if (c->awoken_) c->OnDestroy();
+    TearDown(c);
     auto& list = c->owner_->components_;
     std::erase_if(list, [c](const auto& p) { return p.get() == c; });
   }

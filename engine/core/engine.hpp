@@ -93,16 +93,11 @@ class Engine {
   // Engine-level system of type T (kept across scene loads), created on first use with T(Engine&).
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(typeid(T));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
-    systems_.push_back(std::make_unique<T>(*this));
-    systemIndex_.emplace(typeid(T), systems_.size() - 1);
-    return static_cast<T&>(*systems_.back());
+    return systems_.template Get<T>(*this);
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    return systems_.template Find<T>();
   }
 
   // Every active and enabled component of type T in the active scene, then in the kept objects.
@@ -137,6 +132,8 @@ class Engine {
   void ResumeRoutines(WaitKind kind);
   void RunDestruction();
   void DestroyNow(Object* target);
+  // Stops a component for good before it is freed: routines, hooks, OnDisable, OnDestroy.
+  void TearDown(Component* c);
   void CollectForDestroy(GameObject& object, std::vector<Component*>& out);
   void CallHooks(std::vector<Component*>& list, void (*call)(Component&));
   template <class Fn>
@@ -157,8 +154,7 @@ class Engine {
   double physicsAccumulator_ = 0;
   long long physicsSteps_ = 0;
 
-  std::vector<std::unique_ptr<System>> systems_;
-  std::map<std::type_index, size_t> systemIndex_;
+  SystemSet<Engine> systems_;
 
   std::vector<Component*> updateList_, lateList_, fixedList_, ikList_;
   bool hooksDirty_ = false;

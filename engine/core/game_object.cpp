@@ -17,14 +17,7 @@ void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
   if (!scene_) return;
-  std::vector<Component*> on, off;
-  std::vector<GameObject*> deactivated;
-  RefreshActiveInHierarchy(on, off, deactivated);
-  Engine& engine = scene_->engine();
-  for (Component* c : off) engine.Deactivate(c);
-  for (GameObject* o : deactivated)
-    for (auto& c : o->components_) engine.StopRoutinesOf(c.get());
-  for (Component* c : on) engine.Activate(c);
+  ApplyActivation();
 }
 
 void GameObject::RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
@@ -39,6 +32,18 @@ void GameObject::RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
   }
   for (auto& child : children_)
     child->RefreshActiveInHierarchy(becameActive, becameInactive, deactivatedObjects);
+}
+
+void GameObject::ApplyActivation() {
+  std::vector<Component*> on, off;
+  std::vector<GameObject*> deactivated;
+  RefreshActiveInHierarchy(on, off, deactivated);
+  Engine& engine = scene_->engine();
+  for (Component* c : off) engine.Deactivate(c);
+  // Deactivation ends the frame routines of the objects' components for good.
+  for (GameObject* o : deactivated)
+    for (auto& c : o->components_) engine.StopRoutinesOf(c.get());
+  for (Component* c : on) engine.Activate(c);
 }
 
 // --- transform ---
@@ -205,14 +210,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                   glm::sign(parentScale));
   }
   if (!scene_) return;
-  std::vector<Component*> on, off;
-  std::vector<GameObject*> deactivated;
-  RefreshActiveInHierarchy(on, off, deactivated);
-  Engine& engine = scene_->engine();
-  for (Component* c : off) engine.Deactivate(c);
-  for (GameObject* o : deactivated)
-    for (auto& c : o->components_) engine.StopRoutinesOf(c.get());
-  for (Component* c : on) engine.Activate(c);
+  ApplyActivation();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {

@@ -139,6 +139,8 @@ class GameObject : public Object {
   friend class TreeBuilder;
   void Attach(std::shared_ptr<Component> c, const ComponentType& type);
   void MarkTransformDirty();
+  // Recomputes active-in-hierarchy below this object and runs the hooks that follow.
+  void ApplyActivation();
   void RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
                                 std::vector<Component*>& becameInactive,
                                 std::vector<GameObject*>& deactivatedObjects);

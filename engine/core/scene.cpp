@@ -86,7 +86,7 @@ Scene::~Scene() {
   for (auto& root : roots) engine_.DestroyImmediate(root.get());
   roots_.clear();
   roots.clear();
-  while (!systems_.empty()) systems_.pop_back();
+  systems_.Clear();
 }
 
 GameObject* Scene::CreateObject(std::string name, GameObject* parent) {

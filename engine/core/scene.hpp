@@ -11,7 +11,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefab.hpp"
-#include "engine/core/system.hpp"
+#include "engine/core/system_set.hpp"
 
 namespace ink {
 
@@ -70,21 +70,15 @@ class Scene {
   // The scene's system of type T, created on first use with T(Scene&).
   template <class T>
   T& GetSystem() {
-    auto it = systemIndex_.find(typeid(T));
-    if (it != systemIndex_.end()) return static_cast<T&>(*systems_[it->second]);
-    systems_.push_back(std::make_unique<T>(*this));
-    systemIndex_.emplace(typeid(T), systems_.size() - 1);
-    return static_cast<T&>(*systems_.back());
+    return systems_.template Get<T>(*this);
   }
   template <class T>
   T* FindSystem() const {
-    auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
+    return systems_.template Find<T>();
   }
   template <class Fn>
   void ForEachSystem(Fn&& fn) {
-    // A hook may create another system: index, don't iterate.
-    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+    systems_.ForEach(fn);
   }
 
   // Places a detached tree as a root (or under `parent`) and runs its created / active hooks.
@@ -102,8 +96,7 @@ class Scene {
 
   Engine& engine_;
   std::string name_;
-  std::vector<std::unique_ptr<System>> systems_;
-  std::map<std::type_index, size_t> systemIndex_;
+  SystemSet<Scene> systems_;
   std::vector<std::shared_ptr<GameObject>> roots_;  // after systems: objects go first
 };
 

@@ -4,17 +4,12 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "src/analytics/services.hpp"
+#include "src/analytics/single_instance.hpp"
 
 namespace ink {
 
 void FBAnalytics::Awake() {
-  if (Instance) {
-    log::Warning("There is already an instance of GameManager.");
-    engine().Destroy(&gameObject());
-    return;
-  }
-  engine().DontDestroyOnLoad(&gameObject());
-  Instance = this;
+  if (!ClaimSingleInstance(*this, Instance)) return;
 }
 
 void FBAnalytics::Init() {

@@ -5,18 +5,12 @@
 #include "engine/core/number_format.hpp"
 #include "engine/platform/platform.hpp"
 #include "src/analytics/services.hpp"
+#include "src/analytics/single_instance.hpp"
 
 namespace ink {
 
 void GA::Awake() {
-  if (Instance) {
-    // The warning's wording is the one the game has always logged for a duplicate.
-    log::Warning("There is already an instance of GameManager.");
-    engine().Destroy(&gameObject());
-    return;
-  }
-  engine().DontDestroyOnLoad(&gameObject());
-  Instance = this;
+  if (!ClaimSingleInstance(*this, Instance)) return;
   Init();
 }
 

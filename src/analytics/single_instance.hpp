@@ -1,0 +1,24 @@
+#pragma once
+// The service components keep their first instance for the whole run: it survives scene loads,
+// and every later copy (the next load of the scene that holds it) removes itself.
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace ink {
+
+// Makes `self` the kept instance, or removes it when one exists already. True when kept.
+template <class T>
+bool ClaimSingleInstance(T& self, Ref<T>& instance) {
+  if (instance) {
+    // The warning's wording is the one the game has always logged for a duplicate.
+    log::Warning("There is already an instance of GameManager.");
+    self.engine().Destroy(&self.gameObject());
+    return false;
+  }
+  self.engine().DontDestroyOnLoad(&self.gameObject());
+  instance = &self;
+  return true;
+}
+
+}  // namespace ink
