@@ -92,6 +92,9 @@ std::vector<btVector3> Reduce(const std::vector<btVector3>& pts) {
   return {reducer.getVertexPointer(), reducer.getVertexPointer() + reducer.numVertices()};
 }
 
+// Hulls with fewer points than this are taken whole, with an approximate inset.
+constexpr size_t kSmallHull = 64;
+
 BuiltShape Hull(const std::vector<glm::vec3>& pts) {
   glm::vec3 lo{1e30f}, hi{-1e30f};
   for (const auto& p : pts) lo = glm::min(lo, p), hi = glm::max(hi, p);
@@ -105,11 +108,28 @@ BuiltShape Hull(const std::vector<glm::vec3>& pts) {
   std::vector<btVector3> centred;
   centred.reserve(pts.size());
   for (const auto& p : pts) centred.push_back(ToBt(p - centre));
+  const float wanted = std::min(kDefaultMargin, 0.25f * smallest);
+  if (centred.size() < kSmallHull) {
+    // Small hulls (fracture pieces, a few boxes' worth of corners): pull each corner in by the
+    // margin along its direction from the centre. Cheaper than the exact inset below by an order
+    // of magnitude, and within a margin of it.
+    auto hull = std::make_unique<btConvexHullShape>();
+    for (const btVector3& p : centred) {
+      const btScalar len = p.length();
+      hull->addPoint(len > wanted * 2 ? p * ((len - wanted) / len) : p, false);
+    }
+    hull->setMargin(wanted);
+    hull->recalcLocalAabb();
+    BuiltShape out;
+    out.shape = std::move(hull);
+    out.offset = btTransform(btMatrix3x3::getIdentity(), ToBt(centre));
+    out.volume = extent.x * extent.y * extent.z;
+    return out;
+  }
   const std::vector<btVector3> reduced = Reduce(centred);
   // Move the faces in by the margin (Bullet adds the margin back outside them). Moving faces
   // splits every corner into several close vertices; reducing again keeps the vertex count, and
   // so the cost of every contact, where it was, a little inside the exact inset hull.
-  const float wanted = std::min(kDefaultMargin, 0.25f * smallest);
   btConvexHullComputer shrunk;
   const btScalar applied = shrunk.compute(&reduced.front().x(), sizeof(btVector3),
                                           static_cast<int>(reduced.size()), wanted, 0.5f);
