@@ -1,6 +1,7 @@
 // Engine core figures: one headless frame of a busy scene, and copying a template.
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include "engine/core/engine.hpp"
 #include "engine/tween/transform_tweens.hpp"
@@ -66,7 +67,7 @@ std::shared_ptr<GameObject> MakeTemplate() {
   std::vector<GameObject*> objects{root.get()};
   std::vector<Linked*> comps;
   for (int i = 1; i < 50; ++i) {
-    auto child = std::make_shared<GameObject>("Part" + std::to_string(i));
+    auto child = std::make_shared<GameObject>(fmt::format("Part{}", i));
     GameObject* raw = child.get();
     child->SetParent(objects[(i - 1) / 3], false);
     objects.push_back(raw);

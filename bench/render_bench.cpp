@@ -4,6 +4,7 @@
 //   BM_RenderFrame:         build and submit the GL commands (CPU time, driver work not awaited)
 //   BM_RenderFrameFinished: the whole frame, waiting for the software rasteriser (glFinish)
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <memory>
@@ -83,7 +84,7 @@ struct BusyScene {
       rect->SetAnchors({0, i / 30.0f}, {1, (i + 1) / 30.0f});
       rect->SetSizeDelta({0, 0});
       auto* text = label->AddComponent<Text>();
-      text->text = "Wave " + std::to_string(i) + " COMBO X3 0042";
+      text->text = fmt::format("Wave {} COMBO X3 0042", i);
       text->fontSize = 26;
       text->color = Color::Black();
     }
