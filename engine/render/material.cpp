@@ -29,6 +29,7 @@ Material::Material(const Material& other)
     : name(other.name),
       shader(other.shader),
       flatShading(other.flatShading),
+      vertexColors(other.vertexColors),
       id_(NextMaterialId()),
       colors_(other.colors_) {}
 
@@ -37,6 +38,7 @@ Material& Material::operator=(const Material& other) {
   name = other.name;
   shader = other.shader;
   flatShading = other.flatShading;
+  vertexColors = other.vertexColors;
   colors_ = other.colors_;
   ++version_;
   return *this;
@@ -91,6 +93,8 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, std::string_view mat
           throw ContentError("expected \"Lit\" or \"Unlit\"");
       } else if (key == "flatShading") {
         FieldTraits<bool>::FromJson(material->flatShading, value, context);
+      } else if (key == "vertexColors") {
+        FieldTraits<bool>::FromJson(material->vertexColors, value, context);
       } else if (key == "colors") {
         if (!value.is_object()) throw ContentError("expected an object of colour properties");
         for (const auto& [property, colorJson] : value.items()) {
@@ -118,6 +122,7 @@ Json Material::ToJson() const {
   return Json{{"name", name},
               {"shader", shader == MaterialShader::Lit ? "Lit" : "Unlit"},
               {"flatShading", flatShading},
+              {"vertexColors", vertexColors},
               {"colors", colors}};
 }
 

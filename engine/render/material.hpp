@@ -4,7 +4,7 @@
 // unlit side. A renderer's material() is its own copy; sharedMaterial is shared by every user.
 //
 // Content file (a JSON resource loaded by path, one instance per path):
-//   { "shader": "Lit", "flatShading": false,
+//   { "shader": "Lit", "flatShading": false, "vertexColors": false,
 //     "colors": { "_Color": [1, 0.8, 0.2], "_ColorDim": "#804010" } }
 #include <cstdint>
 #include <memory>
@@ -32,6 +32,9 @@ class Material {
   MaterialShader shader = MaterialShader::Lit;
   // Faceted look: one normal per triangle, taken from the surface itself.
   bool flatShading = false;
+  // The mesh's vertex colours tint the material. Off by default: a lit material shows its own
+  // colours whatever a mesh carries (the weapon's tube has transparent black vertex colours).
+  bool vertexColors = false;
 
   void SetColor(std::string_view property, const Color& color);
   // The colour of a property; white when the material has no such property.

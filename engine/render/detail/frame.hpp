@@ -23,6 +23,7 @@ struct SurfaceParams {
   glm::vec4 dimColor{1.0f};
   bool hasDim = false;
   bool flatShading = false;
+  bool vertexColors = false;
   bool unlit = false;
 };
 

@@ -35,6 +35,7 @@ SurfaceParams SurfaceOf(const Material* material) {
   s.hasDim = material->HasProperty("_ColorDim");
   if (s.hasDim) s.dimColor = material->GetColor("_ColorDim").ToVec4();
   s.flatShading = material->flatShading;
+  s.vertexColors = material->vertexColors;
   s.unlit = material->shader == MaterialShader::Unlit;
   return s;
 }

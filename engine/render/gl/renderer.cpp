@@ -39,6 +39,7 @@ bool Renderer::Init(std::string& error) {
   litU_.dimColor = lit_.Uniform("uDimColor");
   litU_.hasDim = lit_.Uniform("uHasDim");
   litU_.flatShading = lit_.Uniform("uFlatShading");
+  litU_.vertexColors = lit_.Uniform("uVertexColors");
   litU_.unlit = lit_.Uniform("uUnlit");
   litU_.lightDirection = lit_.Uniform("uLightDirection");
   litU_.lightColor = lit_.Uniform("uLightColor");
@@ -241,6 +242,7 @@ void Renderer::DrawMeshes(const std::vector<const render::MeshItem*>& items,
       glUniform4fv(litU_.dimColor, 1, glm::value_ptr(s.dimColor));
       glUniform1i(litU_.hasDim, s.hasDim ? 1 : 0);
       glUniform1i(litU_.flatShading, s.flatShading ? 1 : 0);
+      glUniform1i(litU_.vertexColors, s.vertexColors ? 1 : 0);
       glUniform1i(litU_.unlit, s.unlit ? 1 : 0);
       currentMaterial = item->materialKey;
       first = false;

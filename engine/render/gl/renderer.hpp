@@ -48,8 +48,8 @@ class Renderer {
     uint64_t lastFrame = 0;
   };
   struct LitUniforms {
-    GLint viewProjection, color, dimColor, hasDim, flatShading, unlit, lightDirection, lightColor,
-        ambient;
+    GLint viewProjection, color, dimColor, hasDim, flatShading, vertexColors, unlit, lightDirection,
+        lightColor, ambient;
   };
 
   void DrawPass(const render::CameraPass& pass, const render::LightParams& light);

@@ -10,6 +10,7 @@ uniform vec4 uColor;
 uniform vec4 uDimColor;
 uniform bool uHasDim;
 uniform bool uFlatShading;
+uniform bool uVertexColors;  // the mesh's vertex colours tint the material
 uniform bool uUnlit;
 uniform vec3 uLightDirection;  // direction the light travels, world space, normalised
 uniform vec3 uLightColor;      // colour times intensity
@@ -18,7 +19,8 @@ uniform vec3 uAmbient;
 out vec4 fragColor;
 
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 tint = uVertexColors ? vColor : vec4(1.0);
+  vec4 base = uColor * tint;
   if (uUnlit) {
     fragColor = base;
     return;
@@ -31,7 +33,7 @@ void main() {
   float lambert = max(dot(n, -uLightDirection), 0.0);
   vec3 rgb;
   if (uHasDim) {
-    vec3 dim = uDimColor.rgb * vColor.rgb;
+    vec3 dim = uDimColor.rgb * tint.rgb;
     rgb = mix(dim, base.rgb, lambert) * (uLightColor + uAmbient);
   } else {
     rgb = base.rgb * (uAmbient + uLightColor * lambert);

@@ -248,3 +248,30 @@ TEST_F(FrameTest, MeshEditsReachTheGpuAndUnchangedMeshesUploadOnce) {
 
 }  // namespace
 }  // namespace ink::testing
+
+namespace ink::testing {
+namespace {
+
+// The weapon's tube carries transparent black vertex colours: a material shows its own colour
+// unless it asks for the mesh's vertex colours.
+TEST_F(FrameTest, VertexColoursTintOnlyMaterialsThatAskForThem) {
+  AddCamera({0, 0, -5}, {0, 0, 1, 1});
+  GameObject* cube = AddCube({0, 0, 0}, Color::Red());
+  auto mesh = std::make_shared<Mesh>(*BuiltinMesh("Cube"));
+  mesh->SetColors(std::vector<Color>(mesh->Vertices().size(), Color::Clear()));
+  cube->GetComponent<MeshFilter>()->mesh = mesh;
+  for (bool lit : {false, true}) {
+    Material& material = *cube->GetComponent<MeshRenderer>()->material();
+    material.shader = lit ? MaterialShader::Lit : MaterialShader::Unlit;
+    material.vertexColors = false;
+    engine.Frame();
+    EXPECT_GT(graphics().ReadFrame().Pixel(kWidth / 2, kHeight / 2).x, 0.3f) << "lit " << lit;
+    material.vertexColors = true;
+    engine.Frame();
+    EXPECT_LT(graphics().ReadFrame().Pixel(kWidth / 2, kHeight / 2).x, 0.05f)
+        << "lit " << lit << ": black vertex colours darken the red";
+  }
+}
+
+}  // namespace
+}  // namespace ink::testing
