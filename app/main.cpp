@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #if defined(__SANITIZE_ADDRESS__)
@@ -24,6 +26,22 @@ namespace {
 using inkforge_app::Options;
 
 constexpr long long kDefaultHeadlessFrames = 600;  // ten seconds at 60 frames per second
+
+// Seconds since the previous tick, kept within 1/240 .. 1/10 s so that a stall (a dragged
+// window, a debugger) does not throw the game forward.
+class WallClock {
+ public:
+  float Tick() {
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    return std::clamp(dt, 1.0f / 240.0f, 0.1f);
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_ =
+      std::chrono::steady_clock::now() - std::chrono::microseconds(16667);
+};
 
 int Fail(const std::string& line, int code = 1) {
   fmt::print(stderr, "inkforge: {}\n", line);
@@ -112,10 +130,12 @@ int main(int argc, char** argv) {
   bool saved = false;
   try {
     engine.LoadSceneNow(opt.scene);
+    WallClock clock;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
       if (graphics && !graphics->PumpEvents()) break;
       if (engine.QuitRequested()) break;
-      engine.Frame();
+      // Headless runs use the fixed frame time; a window follows the wall clock.
+      engine.Frame(opt.headless ? 0.0f : clock.Tick());
       if (wantPicture && opt.screenshotFrame && *opt.screenshotFrame == frame) {
         if (!graphics->SaveScreenshot(opt.screenshotFile)) return 1;
         saved = true;

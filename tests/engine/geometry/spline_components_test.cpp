@@ -140,7 +140,7 @@ TEST(TubeGenerator, ACopyOwnsItsMeshAndAGoneTubeIsNotCalled) {
 }
 
 // The weapon template as content writes it: registered names, field names, point objects.
-TEST(GeometryContent, SplineTemplateLoadsAndSweepsItsTube) {
+TEST(GeometryContent, SplineTemplateLoadsAndSweepsATube) {
   namespace fs = std::filesystem;
   const fs::path root =
       fs::temp_directory_path() /
