@@ -32,7 +32,7 @@ class ObjectReader final : public LoadContext {
   std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) override;
 
  private:
-  std::shared_ptr<GameObject> ReadObject(const Json& object, const std::string& where);
+  std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath);
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
 
   struct PendingFields {
