@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
 
   if (!opt.headless && !ink::DisplayAvailable()) return Fail(ink::NoWindowMessage("no display"));
 
+  if (opt.bot)
+    ink::log::Warning(
+        "--bot: the built-in player does not come with this build yet; the run "
+        "goes on without it");
+
   ink::EngineConfig config;
   if (opt.dt > 0) config.deltaTime = opt.dt;
   config.seed = opt.seed;

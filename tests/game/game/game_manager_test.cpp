@@ -12,6 +12,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "game/support/game_fixture.hpp"
+#include "src/analytics/services.hpp"
 #include "src/camera/racer_camera.hpp"
 #include "src/enemies/follow_player.hpp"
 #include "src/enemies/wave.hpp"
@@ -90,6 +91,13 @@ TEST(GameManager, FirstRunShowsTheMenuOnLayoutZeroAndWritesNothing) {
   EXPECT_EQ(ShownScreens(), std::vector<Screen>{Screen::MENU_PANEL});
   EXPECT_TRUE(Approximately(CameraLocalPosition(run), LocationOf(RacerCamera::CameraType::LAUNCH)));
   EXPECT_TRUE(std::filesystem::is_empty(run.data.Path()));
+}
+
+TEST(GameManager, TheSaveFileSitsDirectlyInTheDataFolderEvenWhenItEndsWithASeparator) {
+  GameRun run;
+  run.engine.SetDataFolder(run.data.Path().string() + "//");
+  run.engine.LoadSceneNow("Main");
+  EXPECT_EQ(GameManager::filePath(), run.data.Path().string() + "/inkforge.dat");
 }
 
 TEST(GameManager, LayoutFollowsTheParityOfTheLevelsWon) {
@@ -172,6 +180,46 @@ TEST(GameManager, AnUnusableLayoutEndsTheRunWithOneErrorNamingIt) {
   }
 }
 
+// Only the waves that are active in the placed layout take part: an inactive one is neither
+// counted, nor prepared, nor kept.
+TEST(GameManager, InactiveWavesOfTheLayoutAreLeftOut) {
+  ContentCopy content;
+  Json layout = Json::parse(test::ReadText(content.folder.Path() / "Levels/Level0.json"));
+  Json& children = layout["children"];
+  Json away;
+  for (const Json& child : children)
+    if (child["name"] == "Wave1") away = child;
+  ASSERT_TRUE(away.is_object());
+  away["name"] = "WaveAway";
+  away["active"] = false;
+  // Its enemies get ids of their own; they point at themselves as their skins.
+  for (Json& row : away["children"])
+    for (Json& enemy : row["children"]) {
+      enemy["id"] = enemy["id"].get<std::string>() + "-away";
+      for (Json& component : enemy["components"])
+        if (component.contains("skin")) component["skin"] = "#" + enemy["id"].get<std::string>();
+    }
+  children.push_back(away);
+  layout["name"] = "Level5";
+  content.Add("Levels/Level5.json", layout.dump());
+
+  GameRun run(content.folder.Path());
+  run.content->AddFieldOverride("GameManager", "test", true);
+  run.content->AddFieldOverride("GameManager", "testLevelId", 5);
+  run.engine.LoadSceneNow("Main");
+  ASSERT_EQ(PlacedLayoutName(run), "Level5");
+  ASSERT_EQ(GameManager::Instance->waves.size(), 1u);
+  EXPECT_EQ(GameManager::Instance->waves[0]->gameObject().Name(), "Wave1");
+  EXPECT_EQ(GameManager::totalEnemies, EnemiesIn("Levels/Level0", run));
+  // The inactive wave was not prepared: preparing hides a wave's enemies until it activates.
+  GameObject* waveAway = nullptr;
+  for (const auto& child : PlacedLayout(run)->gameObject().Children())
+    if (child->Name() == "WaveAway") waveAway = child.get();
+  ASSERT_NE(waveAway, nullptr);
+  for (FollowPlayer* enemy : waveAway->GetComponentsInChildren<FollowPlayer>(true))
+    EXPECT_TRUE(enemy->gameObject().ActiveSelf()) << enemy->gameObject().Name();
+}
+
 TEST(GameManager, ClearAllDeletesTheSaveFileBeforeLoading) {
   GameRun run;
   StoreLevel(run, 1, 30);
@@ -202,6 +250,27 @@ TEST(GameManager, TheFirstTouchStartsTheGameOnceAndGlidesTheCamera) {
   // The character stood still on the menu and walks toward the goal once play has started.
   EXPECT_LT(glm::length(waiting), 0.01f);
   EXPECT_GT(character.Position().z, waiting.z + 1.0f);
+}
+
+// Notes which screens were shown at the moment each progression event went out.
+struct ScreensAtEachEvent final : AnalyticsService {
+  std::vector<std::vector<Screen>>* shown;
+  bool started = false;
+  explicit ScreensAtEachEvent(std::vector<std::vector<Screen>>* out) : shown(out) {}
+  void Initialize(const ServiceSettings&) override { started = true; }
+  bool IsInitialized() const override { return started; }
+  void SendProgression(const ProgressionEvent&) override { shown->push_back(ShownScreens()); }
+};
+
+TEST(GameManager, TheMenuTouchShowsThePlayScreenBeforeTheLevelStarts) {
+  GameRun run;
+  std::vector<std::vector<Screen>> shownAtStart;
+  run.engine.GetSystem<GameServices>().SetAnalytics(
+      std::make_unique<ScreensAtEachEvent>(&shownAtStart));
+  run.engine.LoadSceneNow("Main");
+  run.Tap();
+  ASSERT_EQ(shownAtStart.size(), 1u);
+  EXPECT_EQ(shownAtStart[0], std::vector<Screen>{Screen::GAME_PLAY_PANEL});
 }
 
 TEST(GameManager, WinningSavesTheRaisedLevelAndReportsTheOldOne) {

@@ -163,6 +163,22 @@ TEST(Screens, SwitchingShowsTheFirstPanelOfAScreenAndHidesTheRest) {
   EXPECT_FALSE(second->gameObject().ActiveSelf());
 }
 
+// A panel counts as shown by its own flag: one left on inside a group that was switched off is
+// hidden too, so it does not come back when the group does.
+TEST(Screens, SwitchingHidesAPanelShownInsideAnInactiveGroup) {
+  Screens s;
+  auto* menu = s.Add<MenuPanel>("Menu", Screen::MENU_PANEL);
+  GameObject* group = s.engine.ActiveScene().CreateObject("Group", s.root);
+  auto* game = s.Add("Game", Screen::GAME_PLAY_PANEL, 0, group);
+  s.ui->Init();
+  s.ui->SwitchScreen(Screen::GAME_PLAY_PANEL);
+  group->SetActive(false);
+  s.ui->SwitchScreen(Screen::MENU_PANEL);
+  group->SetActive(true);
+  EXPECT_FALSE(game->gameObject().ActiveSelf());
+  EXPECT_TRUE(menu->gameObject().ActiveSelf());
+}
+
 TEST(Screens, AScreenWithoutAPanelIsNamedInAWarningAndChangesNothing) {
   Screens s;
   auto* menu = s.Add<MenuPanel>("Menu", Screen::MENU_PANEL);
