@@ -47,31 +47,26 @@ void FractureOnCollision::OnCollisionEnter(const Collision& collision) {
   if (!collision.collider || !collision.collider->gameObject().CompareTag("Enemy")) return;
   if (collision.contacts.empty()) return;
 
-  RigidBody* struck = collision.rigidbody;
-  const float impactMass = struck ? struck->mass : 1.0f;
-  glm::vec3 impactVelocity = collision.relativeVelocity;
-  const RigidBody* own = gameObject().GetComponent<RigidBody>();
-  if (own) {
+  // The strike is recorded before it is weighed, whether or not it goes on to break anything.
+  _impactBody = collision.rigidbody;
+  _impactMass = collision.rigidbody ? collision.rigidbody->mass : 1.0f;
+  _impactVelocity = collision.relativeVelocity;
+  if (const RigidBody* own = gameObject().GetComponent<RigidBody>()) {
     // Relative velocity is the other side's minus ours; the sign keeps it along our travel.
-    impactVelocity *= glm::dot(own->Velocity(), impactVelocity) < 0.0f ? -1.0f : 1.0f;
+    _impactVelocity *= glm::dot(own->Velocity(), _impactVelocity) < 0.0f ? -1.0f : 1.0f;
   }
   // Strike strength: v |v| m / 2, the kinetic energy along the strike.
-  const glm::vec3 force = impactVelocity * glm::length(impactVelocity) * (impactMass * 0.5f);
+  const glm::vec3 force = _impactVelocity * glm::length(_impactVelocity) * (_impactMass * 0.5f);
   if (glm::dot(force, force) < ForceThreshold * ForceThreshold) return;
 
-  glm::vec3 impactPoint(0.0f);
-  for (const ContactPoint& contact : collision.contacts) impactPoint += contact.point;
-  impactPoint /= static_cast<float>(collision.contacts.size());
+  _impactPoint = glm::vec3(0.0f);
+  for (const ContactPoint& contact : collision.contacts) _impactPoint += contact.point;
+  _impactPoint /= static_cast<float>(collision.contacts.size());
+  const glm::vec3 localPoint = gameObject().InverseTransformPoint(_impactPoint);
 
   PreFracturedGeometry* fracture = Fracture();
   if (!fracture || fracture->generations == 0 || fracture->IsBreaking()) return;
-  impactBody_ = struck;
-  impactMass_ = impactMass;
-  impactVelocity_ = impactVelocity;
-  impactPoint_ = impactPoint;
-  ownMass_ = own ? own->mass : 1.0f;
-  ownKinematic_ = own && own->isKinematic;
-  fracture->Break(gameObject().InverseTransformPoint(impactPoint));
+  fracture->Break(localPoint);
 }
 
 void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot) {
@@ -82,29 +77,31 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
     return;
   }
   const int weaponLayer = Layers::NameToLayer("Weapon");
-  const glm::vec3 rootPosition = piecesRoot->Position();
+  const glm::vec3 rootPosition = gameObject().Position();
   for (const auto& piece : piecesRoot->Children()) {
     if (weaponLayer >= 0) piece->SetLayer(weaponLayer);
     RigidBody* body = piece->GetComponent<RigidBody>();
     if (!body) continue;
     const float m = body->mass;
-    glm::vec3 v = impactVelocity_ * impactMass_ / (m + impactMass_);
+    glm::vec3 v = _impactVelocity * _impactMass / (m + _impactMass);
     if (ForceFalloffRadius > 0.0f) {
-      const glm::vec3 d = piece->Position() - impactPoint_;
+      const glm::vec3 d = piece->Position() - _impactPoint;
       const float falloff =
           std::clamp(1.0f - glm::dot(d, d) / (ForceFalloffRadius * ForceFalloffRadius), 0.0f, 1.0f);
       v *= falloff;
     }
-    body->AddForceAtPosition(v * m * kPieceImpulseScale, impactPoint_, ForceMode::Impulse);
+    body->AddForceAtPosition(v * m * kPieceImpulseScale, _impactPoint, ForceMode::Impulse);
     // Spread over one step: as a single impulse this strength flings light pieces at km/s.
     body->AddExplosionForce(kExplosionStrength, rootPosition, kExplosionRadius, kExplosionUpwards,
                             ForceMode::Force);
   }
-  if (AdjustForKinematic && ownKinematic_) {
-    if (RigidBody* struck = impactBody_.Get()) {
-      const float m = ownMass_;
-      struck->AddForceAtPosition(impactMass_ * (m * impactVelocity_ / (m + impactMass_)),
-                                 impactPoint_, ForceMode::Impulse);
+  // A kinematic weapon does not recoil, so the struck body takes the whole rebound.
+  const RigidBody* own = gameObject().GetComponent<RigidBody>();
+  if (AdjustForKinematic && own && own->isKinematic) {
+    if (RigidBody* struck = _impactBody.Get()) {
+      const float m = own->mass;
+      struck->AddForceAtPosition(_impactMass * (m * _impactVelocity / (m + _impactMass)),
+                                 _impactPoint, ForceMode::Impulse);
     }
   }
   scene().Destroy(piecesRoot, kPiecesLifetime);

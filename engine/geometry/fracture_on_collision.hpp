@@ -29,15 +29,14 @@ class FractureOnCollision : public Component {
   void OnFracture(GameObject* broken, GameObject* piecesRoot);
   PreFracturedGeometry* Fracture() const;
 
+  // The latest armed strike on an enemy, kept for the fracture event that follows it.
+  glm::vec3 _impactVelocity{0.0f};
+  float _impactMass = 0.0f;
+  glm::vec3 _impactPoint{0.0f};
+  Ref<RigidBody> _impactBody;
+
   Ref<PreFracturedGeometry> subscribedTo_;
   int listenerId_ = 0;
-  // The strike that broke the weapon, kept for the fracture event that follows at once.
-  Ref<RigidBody> impactBody_;
-  float impactMass_ = 1.0f;
-  glm::vec3 impactVelocity_{0.0f};
-  glm::vec3 impactPoint_{0.0f};
-  float ownMass_ = 1.0f;
-  bool ownKinematic_ = false;
 };
 
 }  // namespace ink

@@ -75,7 +75,15 @@ bool PreFracturedGeometry::Prefracture() {
   return Cut(nullptr);
 }
 
+void PreFracturedGeometry::ForgetHolderInUse() {
+  // An active holder already is the pieces' root of an earlier break (copies of an object share
+  // its holder): those pieces are left alone, and this object is cut into a holder of its own.
+  if (const GameObject* holder = generatedPieces.Get(); holder && holder->ActiveSelf())
+    generatedPieces.Reset();
+}
+
 bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
+  ForgetHolderInUse();
   GameObject& self = gameObject();
   const std::vector<glm::vec3> points = CollectLocalPoints(self);
   if (points.empty()) return false;
@@ -157,6 +165,7 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
 
 GameObject* PreFracturedGeometry::Break(const glm::vec3& localPoint) {
   if (generations <= 0 || breaking_) return nullptr;
+  ForgetHolderInUse();
   const GameObject* cut = generatedPieces.Get();
   if ((!cut || cut->ChildCount() == 0) && !Cut(&localPoint)) return nullptr;
   breaking_ = true;

@@ -26,7 +26,8 @@ class PreFracturedGeometry : public Component {
   // Where the pieces go when it breaks; empty: the scene's root.
   Ref<GameObject> piecesParent;
   // The inactive holder the pieces are cut into, and which becomes their root when it breaks
-  // (content may supply one, e.g. under piecesParent; otherwise the first cut makes one).
+  // (content may supply one, e.g. under piecesParent; otherwise the first cut makes one). A
+  // holder that is already active holds another break's pieces and is not used again.
   Ref<GameObject> generatedPieces;
   // Mass per unit of volume; zero shares this object's body mass (or 1) among the pieces.
   float density = 0.0f;
@@ -48,6 +49,7 @@ class PreFracturedGeometry : public Component {
 
  private:
   bool Cut(const glm::vec3* seedCentre);
+  void ForgetHolderInUse();
 
   bool breaking_ = false;
 };

@@ -206,6 +206,36 @@ TEST_F(BreakableWeapon, AHolderFromContentIsFilledAndTakesTheObjectsPlaceWhenItB
   }
 }
 
+TEST_F(BreakableWeapon, ACopySharingTheHolderBreaksIntoPiecesOfItsOwn) {
+  // A split throw copies the weapon: both bodies refer to the one holder from content.
+  GameObject* piecesParent = scene.CreateObject("Prefracture");
+  GameObject* holder = scene.CreateObject("Generated", piecesParent);
+  holder->SetActive(false);
+  fracture->piecesParent = piecesParent;
+  fracture->generatedPieces = holder;
+  GameObject* copy = scene.Instantiate(*weapon);
+  copy->SetPosition({6.0f, 1.0f, -1.0f});
+  auto* copyFracture = copy->GetComponent<PreFracturedGeometry>();
+  ASSERT_EQ(copyFracture->generatedPieces.Get(), holder);
+
+  ASSERT_EQ(fracture->Break({0.0f, 0.0f, 0.0f}), holder);
+  ASSERT_EQ(holder->ChildCount(), 6);
+  std::vector<glm::vec3> firstPieces;
+  for (const auto& piece : holder->Children()) firstPieces.push_back(piece->Position());
+
+  GameObject* second = copyFracture->Break({0.0f, 0.0f, 0.0f});
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(second, holder);
+  EXPECT_EQ(second->Parent(), piecesParent);
+  EXPECT_TRUE(second->ActiveInHierarchy());
+  ASSERT_EQ(second->ChildCount(), 6);
+  for (const auto& piece : second->Children())
+    EXPECT_LT(glm::distance(piece->Position(), glm::vec3(6.0f, 1.0f, -1.0f)), 1.0f);
+  ASSERT_EQ(holder->ChildCount(), 6) << "the first pieces are left alone";
+  for (int i = 0; i < 6; ++i)
+    EXPECT_LT(glm::distance(holder->GetChild(i)->Position(), firstPieces[i]), 1e-4f);
+}
+
 TEST_F(BreakableWeapon, GenerationsDecideWhetherAndHowOftenItBreaks) {
   fracture->generations = 0;
   EXPECT_EQ(fracture->Break({0.0f, 0.0f, 0.0f}), nullptr);
@@ -331,6 +361,74 @@ TEST_F(BreakableWeapon, PiecesOfAnotherBrokenObjectGoAfterASecondUntouched) {
   EXPECT_TRUE(rootRef);
   Steps(10);
   EXPECT_FALSE(rootRef);
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+class CollisionCount : public Component {
+ public:
+  int collisions = 0;
+  void OnCollisionEnter(const Collision&) override { ++collisions; }
+};
+
+// The push each piece gets from the strike, apart from the blast: pieces lie more than the
+// blast's 5 units from the weapon, and their speeds are read one step after the report.
+std::vector<float> PieceSpeedsAfterStrike(float falloffRadius, const std::vector<float>& xs,
+                                          const std::vector<float>& masses) {
+  Engine engine;
+  Scene& scene = engine.ActiveScene();
+  const WeaponRig rig = MakeWeapon(scene, std::make_shared<Material>());
+  MakeTarget(scene, "Enemy");
+  rig.fracture->generations = 0;  // the strike is recorded but breaks nothing by itself
+  auto* onCollision = rig.weapon->AddComponent<FractureOnCollision>();
+  onCollision->fired = true;
+  onCollision->ForceFalloffRadius = falloffRadius;
+  auto* counter = rig.weapon->AddComponent<CollisionCount>();
+  rig.body->SetVelocity({0.0f, 0.0f, 10.0f});
+  for (int i = 0; i < 30 && counter->collisions == 0; ++i) Steps(engine, 1);
+  EXPECT_GT(counter->collisions, 0);
+
+  GameObject* piecesRoot = scene.CreateObject("Pieces");
+  std::vector<RigidBody*> bodies;
+  for (size_t i = 0; i < xs.size(); ++i) {
+    GameObject* piece = scene.CreateObject("Piece", piecesRoot);
+    piece->SetPosition({xs[i], 1.0f, 0.5f});  // beside the struck face, at z = 0.5
+    piece->AddComponent<SphereCollider>()->radius = 0.05f;
+    auto* body = piece->AddComponent<RigidBody>();
+    body->mass = masses[i];
+    body->useGravity = false;
+    bodies.push_back(body);
+  }
+  Steps(engine, 1);  // the pieces' masses reach the physics engine
+  EXPECT_GT(glm::distance(rig.weapon->Position(), glm::vec3(xs.front(), 1.0f, 0.5f)), 5.0f);
+  rig.fracture->onFractureEvent.Invoke(rig.weapon, piecesRoot);
+  Steps(engine, 1);
+  std::vector<float> speeds;
+  for (RigidBody* body : bodies) {
+    EXPECT_EQ(body->gameObject().Layer(), kWeaponLayer);
+    speeds.push_back(glm::length(body->Velocity()));
+  }
+  return speeds;
+}
+
+TEST(StrikePush, SharesTheStrikeByMassAndFadesOutAtTheFalloffRadius) {
+  Layers::SetName(kWeaponLayer, "Weapon");
+  // No falloff: v = 10 * 3 / (m + 3), applied as 4 m v, gives 4 v: 30 for 1 kg, 24 for 2 kg.
+  const std::vector<float> full = PieceSpeedsAfterStrike(0.0f, {6.0f, 9.5f}, {1.0f, 2.0f});
+  EXPECT_NEAR(full[0], 30.0f, 0.5f);
+  EXPECT_NEAR(full[0] / full[1], 1.25f, 1e-3f);
+  // Falloff 8: less the farther from the impact, nothing from 8 units on.
+  const std::vector<float> faded =
+      PieceSpeedsAfterStrike(8.0f, {5.5f, 7.0f, 9.5f}, {1.0f, 1.0f, 1.0f});
+  EXPECT_GT(faded[0], faded[1]);
+  EXPECT_GT(faded[1], 0.5f);
+  EXPECT_LT(faded[0], 30.0f * (1.0f - 25.0f / 64.0f));
+  EXPECT_EQ(faded[2], 0.0f);
+  Layers::ResetToDefaults();
 }
 
 }  // namespace

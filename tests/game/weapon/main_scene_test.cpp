@@ -9,7 +9,10 @@
 
 #include "engine/content/content_library.hpp"
 #include "engine/input/script.hpp"
+#include "src/game/game_manager.hpp"
 #include "src/game/game_setup.hpp"
+#include "src/ui/base_screen.hpp"
+#include "src/ui/ui_manager.hpp"
 #include "weapon_test_scene.hpp"
 
 namespace ink::test {
@@ -86,6 +89,26 @@ TEST_F(MainSceneTest, DrawingSurfaceCoversTheDrawingBand) {
     for (float x = 60.0f; x <= 480.0f; x += 20.0f)
       ASSERT_TRUE(builder->HitOnDrawPanel({x, y})) << x << ", " << y;
   EXPECT_FALSE(builder->HitOnDrawPanel({270.0f, 300.0f})) << "the upper screen is for playing";
+}
+
+TEST_F(MainSceneTest, DoneButtonShowsThePlayScreenAndHidesTheSurface) {
+  engine.LoadSceneNow("Main");
+  engine.RunFrames(1);
+  auto* builder = engine.ActiveScene().FindObjectOfType<WeaponBuilder>();
+  ASSERT_NE(builder, nullptr);
+  UIManager* ui = GameManager::UI();
+  ASSERT_NE(ui, nullptr);
+  BaseScreen* play = ui->FindByScreen(UIManager::Screen::GAME_PLAY_PANEL);
+  BaseScreen* menu = ui->FindByScreen(UIManager::Screen::MENU_PANEL);
+  ASSERT_TRUE(play && menu && builder->drawPlane);
+  ASSERT_TRUE(menu->gameObject().ActiveSelf());
+  ASSERT_FALSE(play->gameObject().ActiveSelf());
+  builder->OnClickDone();
+  EXPECT_TRUE(play->gameObject().ActiveSelf());
+  EXPECT_FALSE(menu->gameObject().ActiveSelf());
+  EXPECT_FALSE(builder->drawPlane->ActiveSelf());
+  EXPECT_TRUE(builder->weapons.empty());
+  EXPECT_TRUE(builder->drawLineRenderers.empty());
 }
 
 TEST_F(MainSceneTest, MenuTapThenAStrokeDrawsAWeapon) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <string>
 
 #include "weapon_test_scene.hpp"
 
@@ -111,9 +112,38 @@ TEST(StrokeCaptureTest, PressAndReleaseInOneFrameCountAsAPress) {
   EXPECT_EQ(rig.starts, 1);
   EXPECT_TRUE(rig.builder->pressed);
   EXPECT_EQ(rig.builder->points.size(), 1u) << "the press point is the stroke's first point";
+  // One point is a line of one position, shown in the frame it was taken.
+  const LineRenderer* line = rig.builder->drawLineRenderer->lineRenderer.Get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->Positions(), rig.builder->points);
   rig.engine.Frame();  // the release arrives now
   EXPECT_FALSE(rig.builder->pressed);
   EXPECT_EQ(rig.stops, 0);
+}
+
+TEST(StrokeCaptureTest, PressWhereTheLastStrokeEndedWaitsForTheFingerToMove) {
+  // The last accepted point outlives its stroke: a press on it adds no point of its own.
+  struct Case {
+    std::string what;
+    glm::vec3 pressAt;
+    size_t pointsAfterPress;
+  };
+  const glm::vec3 lastEnd = DrawingRig::OnSurface(-1.0f, 1.0f);
+  for (const Case& c : {Case{"on the last accepted point", lastEnd, 0},
+                        Case{"elsewhere", DrawingRig::OnSurface(1.0f, 1.0f), 1}}) {
+    SCOPED_TRACE(c.what);
+    DrawingRig rig;
+    rig.Stroke({DrawingRig::OnSurface(-1.5f, 1.0f), DrawingRig::OnSurface(-1.2f, 1.0f), lastEnd});
+    ASSERT_EQ(rig.stops, 0) << "too short: thrown away";
+    rig.Press(c.pressAt);
+    EXPECT_EQ(rig.starts, 2);
+    ASSERT_EQ(rig.builder->points.size(), c.pointsAfterPress);
+    rig.MoveTo(DrawingRig::OnSurface(0.0f, 0.0f));
+    ASSERT_EQ(rig.builder->points.size(), c.pointsAfterPress + 1);
+    EXPECT_TRUE(glm::all(glm::epsilonEqual(
+        rig.builder->points.front(),
+        c.pointsAfterPress ? c.pressAt : DrawingRig::OnSurface(0.0f, 0.0f), 1e-3f)));
+  }
 }
 
 TEST(StrokeCaptureTest, DrawingCreatesOnlyTheOneLineObject) {

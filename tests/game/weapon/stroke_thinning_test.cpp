@@ -30,9 +30,16 @@ TEST(StrokeThinningTest, KeepsOrDropsByDistance) {
     std::vector<glm::vec3> expected;
   };
   const std::vector<glm::vec3> close{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 2, 0}};
+  // Coming back: after (4, 0) is dropped, the cursor moves on because that point was near,
+  // though the point that took its place is not.
+  const std::vector<glm::vec3> back{{1, 0, 0}, {4, 0, 0}, {8, 1, 0},
+                                    {6, 0, 0}, {8, 1, 0}, {3, 0, 0}};
   const std::vector<Case> cases{
       {"points 5 apart are all kept", AlongX(8, 5.0f), AlongX(8, 5.0f)},
       {"four close points lose the second", close, {close[0], close[2], close[3]}},
+      {"the step after a removal uses the distance measured before it",
+       back,
+       {back[0], back[2], back[3], back[4], back[5]}},
       {"three points are left alone", AlongX(3, 0.1f), AlongX(3, 0.1f)},
       {"a single point is left alone", AlongX(1, 1.0f), AlongX(1, 1.0f)},
       {"no points stay no points", {}, {}},

@@ -76,7 +76,9 @@ TEST(WeaponBlastTest, EveryCollisionSetsOffItsOwnBlast) {
   strike.weapon->GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
   ASSERT_TRUE(strike.range.RunUntil([&] { return strike.counter->collisions > 1; }));
   EXPECT_EQ(nearFirst->hitId(), kUntouched);
-  EXPECT_NE(nearSecond->hitId(), kUntouched);
+  // No throw in between: the second blast carries the same identifier as the first.
+  EXPECT_EQ(nearSecond->hitId(), strike.range.player->hitId());
+  EXPECT_EQ(strike.weapon->lastHitId, strike.range.player->hitId());
   EXPECT_EQ(strike.range.PlayingEffects(), 2);
 }
 
