@@ -98,10 +98,12 @@ struct EngineScene {
   }
 };
 
-void BM_PhysicsStepEngine(benchmark::State& state) {
+// Steps a freshly built scene; building and tearing it down are left out of the timing.
+template <class SceneT>
+void StepFreshScenes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto scene = std::make_unique<EngineScene>();
+    auto scene = std::make_unique<SceneT>();
     state.ResumeTiming();
     for (int step = 1; step <= kStepsPerIteration; ++step) scene->Step(step);
     state.PauseTiming();
@@ -109,6 +111,10 @@ void BM_PhysicsStepEngine(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
+}
+
+void BM_PhysicsStepEngine(benchmark::State& state) {
+  StepFreshScenes<EngineScene>(state);
 }
 
 // --- plain Bullet -----------------------------------------------------------------------------
@@ -188,16 +194,7 @@ struct RawScene {
 };
 
 void BM_PhysicsStepRaw(benchmark::State& state) {
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto scene = std::make_unique<RawScene>();
-    state.ResumeTiming();
-    for (int step = 1; step <= kStepsPerIteration; ++step) scene->Step(step);
-    state.PauseTiming();
-    scene.reset();
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kStepsPerIteration);
+  StepFreshScenes<RawScene>(state);
 }
 
 BENCHMARK(BM_PhysicsStepEngine)

@@ -74,9 +74,13 @@ class Engine {
   ContentProvider& Content();
   bool HasContent() const { return content_ != nullptr; }
 
-  // The persistent data folder of the app, without a trailing separator.
+  // The persistent data folder of the app, without a trailing separator (so that a file name
+  // follows exactly one "/", whatever --data-dir was given as).
   const std::string& DataFolder() const { return dataFolder_; }
-  void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+  void SetDataFolder(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    dataFolder_ = std::move(folder);
+  }
 
   // Asks the run to end after this frame (the window closed, a fatal content error...).
   void RequestQuit(int exitCode = 0) {

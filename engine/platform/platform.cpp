@@ -20,8 +20,7 @@ std::string DefaultDataFolder() {
   if (!path) return ".";
   std::string folder(path);
   SDL_free(path);
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
-  return folder;
+  return folder;  // the engine drops the trailing separator when it takes the folder
 }
 
 bool EnsureFolder(const std::string& folder) {

@@ -9,7 +9,7 @@ namespace ink::platform {
 // "0.1.0": the version of the build (from the project version).
 const std::string& AppVersion();
 // The platform's per-user data folder for the app (e.g. ~/.local/share/inkforge), created when
-// missing, without a trailing separator; "." when the platform gives none.
+// missing, as SDL gives it; "." when the platform gives none.
 std::string DefaultDataFolder();
 // Makes sure a folder exists; false (and a warning naming it) when it cannot be created.
 bool EnsureFolder(const std::string& folder);

@@ -37,9 +37,7 @@ void GameManager::Awake() {
   engine().Time().targetFrameRate = 60;
   status_ = Status::NOT_STARTED;
   Instance = this;
-  // The folder without a trailing separator, so that the file name follows exactly one "/".
   dataFolder_ = engine().DataFolder();
-  while (dataFolder_.size() > 1 && dataFolder_.back() == '/') dataFolder_.pop_back();
   if (clearAll) {
     std::error_code ec;
     std::filesystem::remove(filePath(), ec);
