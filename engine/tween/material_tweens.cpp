@@ -62,7 +62,7 @@ Tween MaterialColor(Engine& engine, const std::shared_ptr<Material>& material, c
   core->hasTarget = true;
   core->targetKey = m;
   core->targetAlive = std::weak_ptr<const void>(material);
-  return engine.GetSystem<TweenSystem>().Add(std::move(core));
+  return tween_detail::Runner::Play(engine.GetSystem<TweenSystem>(), std::move(core));
 }
 
 }  // namespace

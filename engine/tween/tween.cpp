@@ -1,6 +1,7 @@
 #include "engine/tween/tween.hpp"
 
 #include "engine/core/object.hpp"
+#include "engine/tween/detail/handles.hpp"
 #include "engine/tween/detail/tween_core.hpp"
 
 namespace ink {
@@ -97,7 +98,7 @@ std::shared_ptr<SequenceCore> LiveSequence(const std::weak_ptr<TweenCore>& weak)
 }
 // A tween that may still be placed in a sequence: playing, and in no sequence yet.
 std::shared_ptr<TweenCore> Placeable(const Tween& tween, const SequenceCore* into) {
-  auto core = tween.Core();
+  auto core = tween_detail::Handles::CoreOf(tween);
   if (!core || core->Ended() || core->nested || core.get() == into) return nullptr;
   return core;
 }

@@ -32,7 +32,6 @@ enum class LoopType {
 class Tween {
  public:
   Tween() = default;
-  explicit Tween(std::weak_ptr<tween_detail::TweenCore> core) : core_(std::move(core)) {}
 
   // Playing or waiting in its delay; false once it has completed or was killed.
   bool IsActive() const;
@@ -60,9 +59,13 @@ class Tween {
   // Seconds of one loop, without the delay.
   float Duration() const;
 
-  std::shared_ptr<tween_detail::TweenCore> Core() const { return core_.lock(); }
-
  protected:
+  // Handles are made and opened only inside engine/tween (detail/handles.hpp).
+  explicit Tween(std::weak_ptr<tween_detail::TweenCore> core) : core_(std::move(core)) {}
+  static std::shared_ptr<tween_detail::TweenCore> CoreOf(const Tween& tween) {
+    return tween.core_.lock();
+  }
+
   std::weak_ptr<tween_detail::TweenCore> core_;
 };
 
@@ -71,7 +74,6 @@ class Tween {
 class Sequence : public Tween {
  public:
   Sequence() = default;
-  explicit Sequence(std::weak_ptr<tween_detail::TweenCore> core) : Tween(std::move(core)) {}
 
   // At the current end of the sequence.
   Sequence& Append(const Tween& tween);
@@ -113,6 +115,9 @@ class Sequence : public Tween {
     Tween::OnComplete(std::move(callback));
     return *this;
   }
+
+ protected:
+  explicit Sequence(std::weak_ptr<tween_detail::TweenCore> core) : Tween(std::move(core)) {}
 };
 
 }  // namespace ink

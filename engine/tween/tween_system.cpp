@@ -3,19 +3,21 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/tween/detail/handles.hpp"
 #include "engine/tween/detail/tween_core.hpp"
 
 namespace ink {
 
+using tween_detail::Handles;
 using tween_detail::SequenceCore;
 using tween_detail::TweenCore;
 using tween_detail::ValueCore;
 
 TweenSystem::~TweenSystem() = default;
 
-Tween TweenSystem::Add(std::shared_ptr<TweenCore> core) {
-  Tween handle{std::weak_ptr<TweenCore>(core)};
-  playing_.push_back(std::move(core));
+Tween TweenSystem::Play(TweenSystem& system, std::shared_ptr<TweenCore> core) {
+  Tween handle = Handles::TweenOf(core);
+  system.playing_.push_back(std::move(core));
   return handle;
 }
 
@@ -44,31 +46,33 @@ std::shared_ptr<TweenCore> MakeValue(Get get, Set set, const T& end, float durat
 
 Tween TweenSystem::To(std::function<float()> get, std::function<void(float)> set, float end,
                       float duration) {
-  return Add(MakeValue<float>(std::move(get), std::move(set), end, duration));
+  return Play(*this, MakeValue<float>(std::move(get), std::move(set), end, duration));
 }
 
 Tween TweenSystem::To(std::function<int()> get, std::function<void(int)> set, int end,
                       float duration) {
-  return Add(MakeValue<int>(std::move(get), std::move(set), end, duration));
+  return Play(*this, MakeValue<int>(std::move(get), std::move(set), end, duration));
 }
 
 Tween TweenSystem::To(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set,
                       glm::vec2 end, float duration) {
-  return Add(MakeValue<glm::vec2>(std::move(get), std::move(set), end, duration));
+  return Play(*this, MakeValue<glm::vec2>(std::move(get), std::move(set), end, duration));
 }
 
 Tween TweenSystem::To(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set,
                       glm::vec3 end, float duration) {
-  return Add(MakeValue<glm::vec3>(std::move(get), std::move(set), end, duration));
+  return Play(*this, MakeValue<glm::vec3>(std::move(get), std::move(set), end, duration));
 }
 
 Tween TweenSystem::To(std::function<Color()> get, std::function<void(Color)> set, Color end,
                       float duration) {
-  return Add(MakeValue<Color>(std::move(get), std::move(set), end, duration));
+  return Play(*this, MakeValue<Color>(std::move(get), std::move(set), end, duration));
 }
 
 Sequence TweenSystem::NewSequence() {
-  return Sequence{Add(std::make_shared<SequenceCore>()).Core()};
+  auto core = std::make_shared<SequenceCore>();
+  Play(*this, core);
+  return Handles::SequenceOf(core);
 }
 
 int TweenSystem::KillTweensOf(const void* target) {

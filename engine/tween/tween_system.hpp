@@ -17,7 +17,7 @@
 
 namespace ink {
 
-class TweenSystem final : public System {
+class TweenSystem : public System {
  public:
   explicit TweenSystem(Engine&) {}
   ~TweenSystem() override;
@@ -44,8 +44,9 @@ class TweenSystem final : public System {
   // Tweens playing at the top level (not counting those inside sequences).
   int PlayingCount() const;
 
-  // Starts running a tween made by the DO... functions.
-  Tween Add(std::shared_ptr<tween_detail::TweenCore> core);
+ protected:
+  // Starts running a tween made by the DO... functions (through detail/handles.hpp).
+  static Tween Play(TweenSystem& system, std::shared_ptr<tween_detail::TweenCore> core);
 
  private:
   std::vector<std::shared_ptr<tween_detail::TweenCore>> playing_;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/core/object.hpp"
+#include "engine/tween/detail/handles.hpp"
 #include "engine/tween/detail/tween_core.hpp"
 #include "engine/tween/tween_system.hpp"
 
@@ -32,7 +33,7 @@ std::shared_ptr<ValueCore<T>> MakeTargeted(const Object& target, std::function<T
 
 template <class T>
 Tween Start(const Object& target, std::shared_ptr<ValueCore<T>> core) {
-  return SystemOf(target).Add(std::move(core));
+  return Runner::Play(SystemOf(target), std::move(core));
 }
 
 }  // namespace ink::tween_detail
