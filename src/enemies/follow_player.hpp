@@ -1,6 +1,6 @@
 #pragma once
-// An enemy of a wave. So far: what its wave sets up at level load (its colour and its wave) and
-// what the player reads (points, the throw that touched it last).
+// An enemy of a wave: what its wave sets up at level load (its colour and its wave) and what the
+// player reads (points, the throw that touched it last).
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
