@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/geometry/pre_fractured_geometry.hpp"
 #include "engine/physics/collider.hpp"
@@ -44,7 +45,8 @@ void FractureOnCollision::OnDestroy() {
 
 void FractureOnCollision::OnCollisionEnter(const Collision& collision) {
   if (!fired) return;
-  if (!collision.collider || !collision.collider->gameObject().CompareTag("Enemy")) return;
+  if (!collision.collider) return;
+  if (!breakOnTag.empty() && !collision.collider->gameObject().CompareTag(breakOnTag)) return;
   if (collision.contacts.empty()) return;
 
   // The strike is recorded before it is weighed, whether or not it goes on to break anything.
@@ -76,10 +78,16 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
     scene().Destroy(piecesRoot, kPiecesLifetime);
     return;
   }
-  const int weaponLayer = Layers::NameToLayer("Weapon");
+  const int layer = piecesLayer.empty() ? -1 : Layers::NameToLayer(piecesLayer);
+  if (!piecesLayer.empty() && layer < 0) {
+    log::Warning(
+        "FractureOnCollision on \"{}\": piecesLayer \"{}\" names no layer; the pieces "
+        "keep theirs",
+        gameObject().Name(), piecesLayer);
+  }
   const glm::vec3 rootPosition = gameObject().Position();
   for (const auto& piece : piecesRoot->Children()) {
-    if (weaponLayer >= 0) piece->SetLayer(weaponLayer);
+    if (layer >= 0) piece->SetLayer(layer);
     RigidBody* body = piece->GetComponent<RigidBody>();
     if (!body) continue;
     const float m = body->mass;
@@ -112,6 +120,8 @@ void FractureOnCollision::VisitFields(FieldVisitor& v) {
   v("fired", fired);
   v("ForceFalloffRadius", ForceFalloffRadius);
   v("AdjustForKinematic", AdjustForKinematic);
+  v("breakOnTag", breakOnTag);
+  v("piecesLayer", piecesLayer);
 }
 
 }  // namespace ink

@@ -1,6 +1,9 @@
 #pragma once
-// Breaks the thrown weapon when it strikes an enemy hard enough, and sends the pieces flying
-// from the impact. Sits on the object that carries the PreFracturedGeometry.
+// Breaks its object when an armed strike is hard enough, and sends the pieces flying from the
+// impact. Sits on the object that carries the PreFracturedGeometry. Which strikes count and
+// where the pieces go are the game's to say (breakOnTag, piecesLayer).
+#include <string>
+
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
@@ -19,6 +22,10 @@ class FractureOnCollision : public Component {
   bool fired = false;               // armed once the weapon has been thrown
   float ForceFalloffRadius = 1.0f;  // pieces farther than this from the impact get no push
   bool AdjustForKinematic = true;   // a kinematic weapon hands its momentum to what it struck
+  // Only strikes on colliders with this tag break it; empty: a strike on any collider.
+  std::string breakOnTag;
+  // The layer, by name, that the pieces move to; empty: they keep the layer they were made on.
+  std::string piecesLayer;
 
   void Awake() override;
   void OnDestroy() override;

@@ -10,6 +10,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/geometry/convex_hull.hpp"
 #include "engine/geometry/fracture_on_collision.hpp"
@@ -274,6 +275,7 @@ float EnemySpeedAfterKinematicStrike(bool adjustForKinematic) {
   rig.weapon->AddComponent<KinematicMover>()->velocity = {0.0f, 0.0f, 10.0f};
   auto* onCollision = rig.weapon->AddComponent<FractureOnCollision>();
   onCollision->fired = true;
+  onCollision->breakOnTag = "Enemy";
   onCollision->AdjustForKinematic = adjustForKinematic;
   bool broke = false;
   rig.fracture->onFractureEvent.AddListener([&](GameObject*, GameObject*) { broke = true; });
@@ -290,41 +292,51 @@ TEST(KinematicStrike, HandsTheWeaponsMomentumToTheEnemyOnlyWhenAsked) {
   EXPECT_NEAR(with - without, 4.0f, 0.5f) << "with " << with << ", without " << without;
 }
 
-// The weapon thrown at a box: which strikes break it.
+// The weapon thrown at a box: which strikes break it, and where its pieces go.
 struct StrikeCase {
   const char* name;
   bool fired;
-  const char* tag;
+  const char* tag;         // the box's
+  const char* breakOnTag;  // the component's
   float threshold;
   bool breaks;
+  const char* piecesLayer = "Weapon";
+  int expectedPieceLayer = kWeaponLayer;
+  bool warns = false;  // about the pieces' layer
 };
 
 class Strike : public BreakableWeapon, public testing::WithParamInterface<StrikeCase> {};
 
-TEST_P(Strike, BreaksOnlyWhenArmedAgainstAnEnemyHardEnough) {
+TEST_P(Strike, BreaksOnlyWhenArmedAgainstTheGivenTagHardEnough) {
   const StrikeCase& c = GetParam();
   MakeTarget(scene, c.tag);
 
   auto* onCollision = weapon->AddComponent<FractureOnCollision>();
   onCollision->fired = c.fired;
   onCollision->ForceThreshold = c.threshold;
+  onCollision->breakOnTag = c.breakOnTag;
+  onCollision->piecesLayer = c.piecesLayer;
   ASSERT_TRUE(fracture->Prefracture());
   body->SetVelocity({0.0f, 0.0f, 10.0f});
 
   GameObject* root = nullptr;
   fracture->onFractureEvent.AddListener([&](GameObject*, GameObject* r) { root = r; });
   Ref<GameObject> weaponRef(weapon);
+  LogCapture log;
+  log::SetQuiet(true);
   Steps(15);  // 1.5 m to cover at 10 m/s: 0.15 s
+  log::SetQuiet(false);
   ASSERT_EQ(root != nullptr, c.breaks);
   if (!c.breaks) {
     EXPECT_TRUE(weaponRef);
     return;
   }
   EXPECT_FALSE(weaponRef);
+  EXPECT_EQ(log.Count("piecesLayer \"Nowhere\" names no layer"), c.warns ? 1 : 0);
   Ref<GameObject> rootRef(root);
   ASSERT_TRUE(rootRef);
   for (const auto& piece : root->Children()) {
-    EXPECT_EQ(piece->Layer(), kWeaponLayer);
+    EXPECT_EQ(piece->Layer(), c.expectedPieceLayer);
     EXPECT_GT(glm::length(piece->GetComponent<RigidBody>()->Velocity()), 1.0f) << "flying apart";
   }
   Steps(55);  // more than a second after the break
@@ -333,12 +345,18 @@ TEST_P(Strike, BreaksOnlyWhenArmedAgainstAnEnemyHardEnough) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Strike,
-    testing::Values(StrikeCase{"ArmedEnemy", true, "Enemy", 0.0f, true},
-                    StrikeCase{"NotFired", false, "Enemy", 0.0f, false},
-                    StrikeCase{"NotAnEnemy", true, "Crate", 0.0f, false},
+    testing::Values(StrikeCase{"ArmedEnemy", true, "Enemy", "Enemy", 0.0f, true},
+                    StrikeCase{"NotFired", false, "Enemy", "Enemy", 0.0f, false},
+                    StrikeCase{"NotTheGivenTag", true, "Crate", "Enemy", 0.0f, false},
+                    // Without a tag to break on, any struck collider will do.
+                    StrikeCase{"AnyTag", true, "Crate", "", 0.0f, true},
                     // 10 m/s into 3 kg: 150 units of strike, below a threshold of 1000.
-                    StrikeCase{"TooSoft", true, "Enemy", 1000.0f, false},
-                    StrikeCase{"HardEnough", true, "Enemy", 100.0f, true}),
+                    StrikeCase{"TooSoft", true, "Enemy", "Enemy", 1000.0f, false},
+                    StrikeCase{"HardEnough", true, "Enemy", "Enemy", 100.0f, true},
+                    // The pieces are made on the weapon's own layer (0) and stay there.
+                    StrikeCase{"NoPiecesLayer", true, "Enemy", "Enemy", 0.0f, true, "", 0},
+                    StrikeCase{"UnknownPiecesLayer", true, "Enemy", "Enemy", 0.0f, true, "Nowhere",
+                               0, true}),
     [](const testing::TestParamInfo<StrikeCase>& info) { return info.param.name; });
 
 }  // namespace
@@ -349,7 +367,7 @@ namespace {
 
 // The report of another object's break: its pieces are left alone but cleared after a second.
 TEST_F(BreakableWeapon, PiecesOfAnotherBrokenObjectGoAfterASecondUntouched) {
-  weapon->AddComponent<FractureOnCollision>();
+  weapon->AddComponent<FractureOnCollision>()->piecesLayer = "Weapon";
   Steps(1);  // the component subscribes when it first becomes active
   GameObject* other = scene.CreateObject("Other");
   GameObject* piecesRoot = scene.CreateObject("Other pieces");
@@ -386,6 +404,8 @@ std::vector<float> PieceSpeedsAfterStrike(float falloffRadius, const std::vector
   rig.fracture->generations = 0;  // the strike is recorded but breaks nothing by itself
   auto* onCollision = rig.weapon->AddComponent<FractureOnCollision>();
   onCollision->fired = true;
+  onCollision->breakOnTag = "Enemy";
+  onCollision->piecesLayer = "Weapon";
   onCollision->ForceFalloffRadius = falloffRadius;
   auto* counter = rig.weapon->AddComponent<CollisionCount>();
   rig.body->SetVelocity({0.0f, 0.0f, 10.0f});

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/geometry/fracture_on_collision.hpp"
-#include "engine/geometry/pre_fractured_geometry.hpp"
+#include "src/weapon/weapon_fracture.hpp"
 #include "weapon_test_scene.hpp"
 
 namespace ink::test {
@@ -28,21 +28,11 @@ struct ArmedThrow {
     GameObject* root = rig.weapons.at(0).Get();
     weapon = root;
 
-    // As the player readies a weapon: a holder of pieces from the pieces template (its first
-    // child holds the generated pieces and starts inactive), then the two fracture components.
+    // As the player readies a weapon: a holder of pieces as the pieces template makes it (its
+    // first child takes the generated pieces), then the game's fracture set-up.
     piecesParent = rig.scene.CreateObject("Prefracture");
-    GameObject* generated = rig.scene.CreateObject("Generated", piecesParent);
-    generated->SetActive(false);
-    auto* fracture = root->AddComponent<PreFracturedGeometry>();
-    fracture->fractureRadius = 0.3f;
-    fracture->numberOfPieces = 10;
-    fracture->generations = 1;
-    fracture->iterations = 1;
-    fracture->piecesParent = piecesParent;
-    fracture->generatedPieces = generated;
-    auto* breaker = root->AddComponent<FractureOnCollision>();
-    breaker->ForceThreshold = 0.0f;
-    breaker->ForceFalloffRadius = 8.0f;
+    rig.scene.CreateObject("Generated", piecesParent);
+    FractureOnCollision& breaker = MakeWeaponBreakable(*root, *piecesParent);
 
     wall = rig.scene.CreateObject("Wall");
     wall->SetTag(wallTag);
@@ -60,7 +50,7 @@ struct ArmedThrow {
     body->SetKinematic(false);
     body->SetVelocity({20.0f, 0.0f, 0.0f});
     root->GetComponent<Weapon>()->fired = true;
-    breaker->fired = true;
+    breaker.fired = true;
   }
 
   GameObject* PiecesRoot() const {
