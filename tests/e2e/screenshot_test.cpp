@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "run_inkforge.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink::e2e {
 namespace {
@@ -15,9 +16,8 @@ uint32_t BigEndian(const std::string& s, size_t at) {
 }
 
 TEST(ScreenshotTest, HeadlessRunWritesAPortraitPngOfTheMainScene) {
-  const fs::path dir = fs::temp_directory_path() / "inkforge-e2e-shot";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const test::TempFolder folder;
+  const fs::path& dir = folder.Path();
   const fs::path png = dir / "out.png";
   const RunResult r = RunInkforge("--headless --frames 30 --data-dir " + (dir / "data").string() +
                                   " --screenshot " + png.string());
@@ -28,13 +28,12 @@ TEST(ScreenshotTest, HeadlessRunWritesAPortraitPngOfTheMainScene) {
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(BigEndian(bytes, 16), 540u);
   EXPECT_EQ(BigEndian(bytes, 20), 960u);
-  fs::remove_all(dir);
 }
 
 TEST(ScreenshotTest, UnwritablePathIsOneLineAndAFailure) {
-  const RunResult r = RunInkforge(
-      "--headless --frames 2 --data-dir /tmp/inkforge-e2e-shot-data --screenshot "
-      "/nonexistent-folder/shot.png");
+  const test::TempFolder data;
+  const RunResult r = RunInkforge("--headless --frames 2 --data-dir " + data.Path().string() +
+                                  " --screenshot /nonexistent-folder/shot.png");
   EXPECT_NE(r.exitCode, 0);
   EXPECT_EQ(CountLines(r.err), 1) << r.err;
   EXPECT_NE(r.err.find("/nonexistent-folder/shot.png"), std::string::npos) << r.err;

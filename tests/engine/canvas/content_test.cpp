@@ -9,6 +9,7 @@
 #include "engine/canvas/slider.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink {
 namespace {
@@ -16,8 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(CanvasContentTest, AUserInterfaceLoadedFromContentIsLaidOutBeforeItsFirstFrame) {
-  const fs::path root = fs::temp_directory_path() / "inkforge-canvas-content";
-  fs::remove_all(root);
+  const test::TempFolder folder;
+  const fs::path& root = folder.Path();
   fs::create_directories(root / "Scenes");
   std::ofstream(root / "Scenes/Hud.json") << R"({"objects": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -39,7 +40,6 @@ TEST(CanvasContentTest, AUserInterfaceLoadedFromContentIsLaidOutBeforeItsFirstFr
   RegisterCanvasComponents(engine.Registry());
   engine.SetContent(std::make_unique<ContentLibrary>(root, engine.Registry()));
   engine.LoadSceneNow("Hud");
-  fs::remove_all(root);
 
   GameObject* progress = engine.ActiveScene().Find("Canvas/Progress");
   ASSERT_NE(progress, nullptr);

@@ -16,6 +16,7 @@
 #include "engine/geometry/tube_generator.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_filter.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink {
 namespace {
@@ -142,10 +143,8 @@ TEST(TubeGenerator, ACopyOwnsItsMeshAndAGoneTubeIsNotCalled) {
 // The weapon template as content writes it: registered names, field names, point objects.
 TEST(GeometryContent, SplineTemplateLoadsAndSweepsATube) {
   namespace fs = std::filesystem;
-  const fs::path root =
-      fs::temp_directory_path() /
-      ("inkforge-geometry-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(root);
+  const test::TempFolder folder;
+  const fs::path& root = folder.Path();
   fs::create_directories(root / "Scenes");
   std::ofstream(root / "Scenes" / "Main.json") << R"({"objects": [
     {"name": "Weapon", "id": "weapon", "components": [
@@ -160,7 +159,6 @@ TEST(GeometryContent, SplineTemplateLoadsAndSweepsATube) {
   RegisterGeometryComponents(engine.Registry());
   engine.SetContent(std::make_unique<ContentLibrary>(root, engine.Registry()));
   engine.LoadSceneNow("Main");
-  fs::remove_all(root);
 
   GameObject* weapon = engine.ActiveScene().Find("Weapon");
   ASSERT_NE(weapon, nullptr);

@@ -9,6 +9,7 @@
 #include "engine/canvas/slider.hpp"
 #include "engine/core/log.hpp"
 #include "headless_graphics.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink::testing {
 namespace {
@@ -121,7 +122,8 @@ TEST_F(CanvasPassTest, SliderFillCoversItsValueShareOfTheBar) {
 
 TEST_F(CanvasPassTest, ImageSpritesComeFromTheContentFolderOrFallBackToTheirColour) {
   // A 2 x 2 green picture written where the content folder is.
-  const auto root = std::filesystem::temp_directory_path() / "ink_render_sprites";
+  const test::TempFolder folder;
+  const auto& root = folder.Path();
   std::filesystem::create_directories(root / "UI");
   ink::Image picture{2, 2, std::vector<uint8_t>(16, 0)};
   for (int i = 0; i < 4; ++i) picture.rgba[i * 4 + 1] = picture.rgba[i * 4 + 3] = 255;
@@ -137,7 +139,6 @@ TEST_F(CanvasPassTest, ImageSpritesComeFromTheContentFolderOrFallBackToTheirColo
   EXPECT_TRUE(ColorNear(frame.Pixel(kW / 4, kH / 2), {0, 1, 0, 1}));
   EXPECT_TRUE(ColorNear(frame.Pixel(kW * 3 / 4, kH / 2), {0.2f, 0.2f, 0.2f, 1}));
   EXPECT_EQ(capture.Count("UI/Missing"), 1);
-  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/render_components.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink {
 namespace {
@@ -22,8 +23,6 @@ namespace {
 class RenderContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = std::filesystem::temp_directory_path() /
-           ("ink_render_content_" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Scenes");
     std::filesystem::create_directories(root / "Materials");
     std::filesystem::create_directories(root / "Meshes");
@@ -46,12 +45,12 @@ class RenderContentTest : public ::testing::Test {
     library->AddResourceLoader<Mesh>(LoadMeshResource);
     engine.SetContent(std::move(library));
   }
-  void TearDown() override { std::filesystem::remove_all(root); }
   void Write(const std::string& file, const std::string& text) {
     std::ofstream(root / file) << text;
   }
 
-  std::filesystem::path root;
+  test::TempFolder folder;
+  std::filesystem::path root = folder.Path();
   Engine engine;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "headless_graphics.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink::testing {
 namespace {
@@ -185,8 +186,8 @@ TEST_F(FrameTest, ScreenshotIsAPngOfTheFrameSize) {
   AddCamera({0, 0, -5});
   AddCube({0, 0, 0}, Color::Red());
   engine.Frame();
-  const std::string path =
-      (std::filesystem::temp_directory_path() / "ink_render_shot.png").string();
+  const test::TempFolder folder;
+  const std::string path = folder / "shot.png";
   ASSERT_TRUE(graphics().SaveScreenshot(path));
   std::ifstream file(path, std::ios::binary);
   unsigned char header[24] = {};
@@ -199,7 +200,6 @@ TEST_F(FrameTest, ScreenshotIsAPngOfTheFrameSize) {
   };
   EXPECT_EQ(be32(16), kWidth);
   EXPECT_EQ(be32(20), kHeight);
-  std::filesystem::remove(path);
 }
 
 TEST_F(FrameTest, ScreenshotDrawsTheCurrentFrameWhenDrawingIsOff) {
@@ -208,10 +208,9 @@ TEST_F(FrameTest, ScreenshotDrawsTheCurrentFrameWhenDrawingIsOff) {
   engine.Frame();
   AddCube({0, 0, 0}, Color::Red());
   engine.Frame();
-  const std::string path = (std::filesystem::temp_directory_path() / "ink_render_off.png").string();
-  ASSERT_TRUE(graphics().SaveScreenshot(path));
+  const test::TempFolder folder;
+  ASSERT_TRUE(graphics().SaveScreenshot(folder / "off.png"));
   EXPECT_TRUE(ColorNear(graphics().ReadFrame().Pixel(kWidth / 2, kHeight / 2), Color::Red()));
-  std::filesystem::remove(path);
 }
 
 TEST_F(FrameTest, UnwritableScreenshotPathFailsWithOneLineNamingIt) {

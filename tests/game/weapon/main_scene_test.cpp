@@ -13,6 +13,7 @@
 #include "src/game/game_setup.hpp"
 #include "src/ui/base_screen.hpp"
 #include "src/ui/ui_manager.hpp"
+#include "support/temp_folder.hpp"
 #include "weapon_test_scene.hpp"
 
 namespace ink::test {
@@ -22,17 +23,6 @@ namespace fs = std::filesystem;
 
 const fs::path kContent = fs::path(INKFORGE_SOURCE_DIR) / "content";
 
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& name)
-      : path(fs::temp_directory_path() / ("inkforge-weapon-" + name)) {
-    fs::remove_all(path);
-    fs::create_directories(path / "Scenes");
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
-
 TEST(WeaponContentTest, InkVolumeMustBeAboveZero) {
   struct Case {
     std::string value;
@@ -40,13 +30,14 @@ TEST(WeaponContentTest, InkVolumeMustBeAboveZero) {
   };
   for (const Case& c : {Case{"0", false}, Case{"-1", false}, Case{"0.5", true}}) {
     SCOPED_TRACE(c.value);
-    TempFolder folder("ink");
-    std::ofstream(folder.path / "Scenes" / "Drawing.json")
+    const TempFolder folder;
+    fs::create_directories(folder.Path() / "Scenes");
+    std::ofstream(folder.Path() / "Scenes" / "Drawing.json")
         << R"({"objects": [{"name": "Builder", "components": [{"type": "WeaponBuilder",
              "inkVolume": )"
         << c.value << "}]}]}";
     Engine engine;
-    SetUpGame(engine, folder.path);
+    SetUpGame(engine, folder.Path());
     if (c.accepted) {
       engine.LoadSceneNow("Drawing");
       auto* builder = engine.ActiveScene().FindObjectOfType<WeaponBuilder>();
@@ -69,10 +60,10 @@ TEST(WeaponContentTest, InkVolumeMustBeAboveZero) {
 class MainSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine.SetDataFolder(data.path.string());
+    engine.SetDataFolder(data.Path().string());
     SetUpGame(engine, kContent);
   }
-  TempFolder data{"main-data"};
+  TempFolder data;
   Engine engine;
 };
 
@@ -120,7 +111,7 @@ TEST_F(MainSceneTest, MenuTapThenAStrokeDrawsAWeapon) {
   for (const Case& c : {Case{"draw_weapon.jsonl", 1, 1}, Case{"draw_short_stroke.jsonl", 0, 0}}) {
     SCOPED_TRACE(c.script);
     Engine run;
-    run.SetDataFolder(data.path.string());
+    run.SetDataFolder(data.Path().string());
     SetUpGame(run, kContent);
     run.GetInput().AddSource(ScriptedPointer::FromFile(
         (fs::path(INKFORGE_SOURCE_DIR) / "tests" / "e2e" / c.script).string()));
