@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/input/script.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink {
 namespace {
@@ -53,7 +54,8 @@ TEST(InputTest, MalformedScriptLinesNameTheLine) {
 }
 
 TEST(InputTest, RecordingReplaysToTheSameEvents) {
-  const auto file = std::filesystem::temp_directory_path() / "inkforge-record-test.jsonl";
+  const test::TempFolder folder;
+  const std::string file = folder / "recording.jsonl";
   {
     Engine engine;
     auto script = ScriptedPointer::FromText(
@@ -61,17 +63,16 @@ TEST(InputTest, RecordingReplaysToTheSameEvents) {
         "{\"frame\":3,\"event\":\"move\",\"x\":120.5,\"y\":710}\n"
         "{\"frame\":4,\"event\":\"release\",\"x\":130,\"y\":712}\n");
     engine.GetInput().AddSource(script);
-    engine.GetInput().SetSink(std::make_shared<PointerRecorder>(file.string()));
+    engine.GetInput().SetSink(std::make_shared<PointerRecorder>(file));
     engine.RunFrames(6);
   }
-  auto replay = ScriptedPointer::FromFile(file.string());
+  auto replay = ScriptedPointer::FromFile(file);
   std::vector<PointerEvent> events;
   replay->Poll(3, events);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].type, PointerEvent::Type::Move);
   EXPECT_EQ(events[0].position, glm::vec2(120.5f, 710));
   EXPECT_EQ(replay->LastFrame(), 4);
-  std::filesystem::remove(file);
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 #include <fstream>
 
 #include "engine/content/content_library.hpp"
-#include "probe.hpp"
+#include "engine/core/probe.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink::test {
 namespace {
@@ -15,16 +16,10 @@ namespace fs = std::filesystem;
 class ContentTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root =
-        fs::temp_directory_path() /
-        ("inkforge-content-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     fs::create_directories(root / "Scenes");
     engine.Registry().Add<Probe>("Probe");
     engine.Registry().Add<Plain>("Plain");
   }
-  void TearDown() override { fs::remove_all(root); }
   void Write(const std::string& file, const std::string& text) {
     fs::create_directories((root / file).parent_path());
     std::ofstream(root / file) << text;
@@ -45,7 +40,8 @@ class ContentTest : public ::testing::Test {
     }
     return "";
   }
-  fs::path root;
+  TempFolder folder;
+  fs::path root = folder.Path();
   Engine engine;
 };
 

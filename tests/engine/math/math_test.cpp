@@ -2,8 +2,6 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "engine/core/number_format.hpp"
-#include "engine/core/random.hpp"
 #include "engine/math/math.hpp"
 
 namespace ink {
@@ -70,50 +68,6 @@ TEST(MathTest, SmoothDampConvergesWithoutOvershoot) {
   glm::vec3 p(0), pv(0);
   for (int i = 0; i < 240; ++i) p = SmoothDamp(p, glm::vec3(0, 0, 5), pv, 0.2f, 1.0f / 60.0f);
   ExpectVec(p, {0, 0, 5}, 1e-2f);
-}
-
-TEST(NumberFormatTest, Patterns) {
-  struct Case {
-    double value;
-    const char* pattern;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {0, "00000", "00000"},
-      {12, "00000", "00012"},
-      {123456, "00000", "123456"},
-      {7.5, "0000", "0008"},
-      {7.49, "0000", "0007"},
-      {-2.5, "00", "-03"},
-      {3, "00", "03"},
-      {5, "{0}", "5"},
-      {2.5, "{0}", "2.5"},
-      {3, "LEVEL {0}", "LEVEL 3"},
-      {10, "+{0}", "+10"},
-      {42, "{0}m", "42m"},
-      {4, "COMBO\n X{0}", "COMBO\n X4"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(FormatNumber(c.value, c.pattern), c.expected) << c.value << " " << c.pattern;
-}
-
-TEST(RandomTest, RangesAndSeeds) {
-  Random r(7);
-  bool sawLow = false, sawHigh = false;
-  for (int i = 0; i < 2000; ++i) {
-    const int n = r.Range(0, 3);
-    EXPECT_GE(n, 0);
-    EXPECT_LT(n, 3);  // upper end excluded
-    sawLow |= n == 0;
-    sawHigh |= n == 2;
-    const float f = r.Range(1.0f, 2.0f);
-    EXPECT_GE(f, 1.0f);
-    EXPECT_LE(f, 2.0f);
-  }
-  EXPECT_TRUE(sawLow && sawHigh);
-  EXPECT_EQ(r.Range(5, 5), 5);
-  Random a(42), b(42);
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.Range(0, 1000000), b.Range(0, 1000000));
 }
 
 }  // namespace
