@@ -103,7 +103,7 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
     body->AddExplosionForce(kExplosionStrength, rootPosition, kExplosionRadius, kExplosionUpwards,
                             ForceMode::Force);
   }
-  // A kinematic weapon does not recoil, so the struck body takes the whole rebound.
+  // A kinematic object does not recoil, so the struck body takes the whole rebound.
   const RigidBody* own = gameObject().GetComponent<RigidBody>();
   if (AdjustForKinematic && own && own->isKinematic) {
     if (RigidBody* struck = _impactBody.Get()) {

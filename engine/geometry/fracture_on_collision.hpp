@@ -17,11 +17,11 @@ class RigidBody;
 
 class FractureOnCollision : public Component {
  public:
-  // Field names as the weapon's design gives them.
-  float ForceThreshold = 0.0f;      // weaker strikes than this leave the weapon whole
-  bool fired = false;               // armed once the weapon has been thrown
+  // Field names as content gives them.
+  float ForceThreshold = 0.0f;      // weaker strikes than this leave the object whole
+  bool fired = false;               // armed: an unarmed object never breaks
   float ForceFalloffRadius = 1.0f;  // pieces farther than this from the impact get no push
-  bool AdjustForKinematic = true;   // a kinematic weapon hands its momentum to what it struck
+  bool AdjustForKinematic = true;   // a kinematic object hands its momentum to what it struck
   // Only strikes on colliders with this tag break it; empty: a strike on any collider.
   std::string breakOnTag;
   // The layer, by name, that the pieces move to; empty: they keep the layer they were made on.
@@ -36,7 +36,8 @@ class FractureOnCollision : public Component {
   void OnFracture(GameObject* broken, GameObject* piecesRoot);
   PreFracturedGeometry* Fracture() const;
 
-  // The latest armed strike on an enemy, kept for the fracture event that follows it.
+  // The latest armed strike on a collider it breaks on, kept for the fracture event that
+  // follows it.
   glm::vec3 _impactVelocity{0.0f};
   float _impactMass = 0.0f;
   glm::vec3 _impactPoint{0.0f};

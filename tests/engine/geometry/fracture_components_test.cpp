@@ -1,12 +1,15 @@
 // The breakable weapon: pieces cut ahead and kept inactive, the swap on Break, and the strike
 // that breaks it, with real physics.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
@@ -14,6 +17,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/geometry/convex_hull.hpp"
 #include "engine/geometry/fracture_on_collision.hpp"
+#include "engine/geometry/geometry_components.hpp"
 #include "engine/geometry/pre_fractured_geometry.hpp"
 #include "engine/geometry/tube_sweep.hpp"
 #include "engine/physics/physics.hpp"
@@ -21,6 +25,7 @@
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "support/temp_folder.hpp"
 
 namespace ink {
 namespace {
@@ -449,6 +454,36 @@ TEST(StrikePush, SharesTheStrikeByMassAndFadesOutAtTheFalloffRadius) {
   EXPECT_LT(faded[0], 30.0f * (1.0f - 25.0f / 64.0f));
   EXPECT_EQ(faded[2], 0.0f);
   Layers::ResetToDefaults();
+}
+
+}  // namespace
+}  // namespace ink
+
+namespace ink {
+namespace {
+
+// What breaks an object and where its pieces go are content's to say; the engine sets neither.
+TEST(FractureContent, TagAndPiecesLayerComeFromContentAndDefaultToNone) {
+  const test::TempFolder folder;
+  std::filesystem::create_directories(folder.Path() / "Scenes");
+  std::ofstream(folder.Path() / "Scenes" / "Main.json") << R"({"objects": [
+    {"name": "Set", "components": [{"type": "FractureOnCollision", "breakOnTag": "Enemy",
+                                    "piecesLayer": "Weapon"}]},
+    {"name": "Unset", "components": [{"type": "FractureOnCollision"}]}
+  ]})";
+  Engine engine;
+  RegisterGeometryComponents(engine.Registry());
+  engine.SetContent(std::make_unique<ContentLibrary>(folder.Path(), engine.Registry()));
+  engine.LoadSceneNow("Main");
+
+  const auto* set = engine.ActiveScene().Find("Set")->GetComponent<FractureOnCollision>();
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->breakOnTag, "Enemy");
+  EXPECT_EQ(set->piecesLayer, "Weapon");
+  const auto* unset = engine.ActiveScene().Find("Unset")->GetComponent<FractureOnCollision>();
+  ASSERT_NE(unset, nullptr);
+  EXPECT_EQ(unset->breakOnTag, "");
+  EXPECT_EQ(unset->piecesLayer, "");
 }
 
 }  // namespace
