@@ -71,9 +71,11 @@ class Reader {
   }
   void OnlyFields(const Json& object, std::initializer_list<const char*> known) const {
     if (!object.is_object()) Fail("expected an object");
-    for (const auto& [key, value] : object.items())
+    for (const auto& item : object.items()) {
+      const std::string& key = item.key();
       if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; }))
         Fail("unknown field '" + key + "'");
+    }
   }
 
   int ClipIndex(const std::string& name) {

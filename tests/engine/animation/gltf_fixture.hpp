@@ -4,6 +4,7 @@
 //   0 Body (the skinned mesh)   1 Head (child of Spine)   2 Spine (child of Hips)   3 Hips
 // The skin's joints are Hips, Spine, Head (file nodes 3, 2, 1).
 
+#include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
 #include <cstring>
