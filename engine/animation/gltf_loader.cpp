@@ -242,7 +242,9 @@ std::vector<int> OrderNodes(const tinygltf::Model& m, ModelData& out) {
       if (child < 0 || static_cast<size_t>(child) >= count)
         Fail(Named("node", i, m.nodes[i].name) + ": child " + std::to_string(child) +
              " does not exist");
-      if (parent[static_cast<size_t>(child)] != kNoBone || static_cast<size_t>(child) == i)
+      if (static_cast<size_t>(child) == i)
+        Fail(Named("node", i, m.nodes[i].name) + " is its own child");
+      if (parent[static_cast<size_t>(child)] != kNoBone)
         Fail(Named("node", static_cast<size_t>(child), m.nodes[static_cast<size_t>(child)].name) +
              " has more than one parent");
       parent[static_cast<size_t>(child)] = static_cast<int>(i);
@@ -422,6 +424,36 @@ void ReadSkins(const tinygltf::Model& m, const std::vector<int>& newIndex, Model
 
 // ---- Animations ------------------------------------------------------------------------------
 
+// Keys per cubic segment once resampled for linear playback.
+constexpr int kCubicSteps = 4;
+
+// Turns cubic-spline keys (in-tangent, value, out-tangent per key) into linear keys sampled along
+// the curve, kCubicSteps per segment, so the runtime needs only one kind of key.
+void ResampleCubic(std::vector<float>& times, std::vector<float>& values, size_t width) {
+  auto value = [&](size_t key, size_t part, size_t c) {
+    return values[(3 * key + part) * width + c];
+  };
+  std::vector<float> newTimes, newValues;
+  for (size_t k = 0; k < times.size(); ++k) {
+    const int steps = k + 1 < times.size() ? kCubicSteps : 1;
+    const float dt = k + 1 < times.size() ? times[k + 1] - times[k] : 0.0f;
+    for (int i = 0; i < steps; ++i) {
+      const float u = static_cast<float>(i) / kCubicSteps;
+      const float u2 = u * u, u3 = u2 * u;
+      newTimes.push_back(times[k] + u * dt);
+      for (size_t c = 0; c < width; ++c) {
+        float v = value(k, 1, c);
+        if (i > 0)
+          v = (2 * u3 - 3 * u2 + 1) * value(k, 1, c) + (u3 - 2 * u2 + u) * dt * value(k, 2, c) +
+              (-2 * u3 + 3 * u2) * value(k + 1, 1, c) + (u3 - u2) * dt * value(k + 1, 0, c);
+        newValues.push_back(v);
+      }
+    }
+  }
+  times = std::move(newTimes);
+  values = std::move(newValues);
+}
+
 void ReadAnimations(const tinygltf::Model& m, const std::vector<int>& newIndex, ModelData& out,
                     std::vector<std::string>& warnings) {
   for (size_t i = 0; i < m.animations.size(); ++i) {
@@ -444,25 +476,26 @@ void ReadAnimations(const tinygltf::Model& m, const std::vector<int>& newIndex, 
         Fail(at + ": sampler " + std::to_string(ch.sampler) + " does not exist");
       const tinygltf::AnimationSampler& s = anim.samplers[static_cast<size_t>(ch.sampler)];
       Interpolation interpolation = Interpolation::Linear;
+      const bool cubic = s.interpolation == "CUBICSPLINE";
       if (s.interpolation == "STEP")
         interpolation = Interpolation::Step;
-      else if (s.interpolation == "CUBICSPLINE")
-        Fail(at + ": CUBICSPLINE interpolation is not supported; export the clip as LINEAR");
-      else if (s.interpolation != "LINEAR")
+      else if (s.interpolation != "LINEAR" && !cubic)
         Fail(at + ": unknown interpolation '" + s.interpolation + "'");
-      const std::vector<float> times =
-          ReadFloats(m, s.input, at + " times", {TINYGLTF_TYPE_SCALAR});
+      std::vector<float> times = ReadFloats(m, s.input, at + " times", {TINYGLTF_TYPE_SCALAR});
       if (times.empty()) Fail(at + ": it has no keys");
       for (size_t k = 0; k < times.size(); ++k)
         if (times[k] < 0.0f || (k > 0 && times[k] < times[k - 1]))
           Fail(at + ": key times must start at 0 or later and never go back");
       const bool rotation = ch.target_path == "rotation";
-      const std::vector<float> values = ReadFloats(
-          m, s.output, at + " values", {rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3});
+      std::vector<float> values = ReadFloats(m, s.output, at + " values",
+                                             {rotation ? TINYGLTF_TYPE_VEC4 : TINYGLTF_TYPE_VEC3});
       const size_t width = rotation ? 4 : 3;
-      if (values.size() != times.size() * width)
-        Fail(at + ": " + std::to_string(values.size() / width) + " values for " +
+      // A cubic spline stores an in-tangent, the value and an out-tangent for every key.
+      const size_t perKey = cubic ? 3 * width : width;
+      if (values.size() != times.size() * perKey)
+        Fail(at + ": " + std::to_string(values.size() / perKey) + " values for " +
              std::to_string(times.size()) + " key times");
+      if (cubic) ResampleCubic(times, values, width);
 
       const int bone = newIndex[static_cast<size_t>(ch.target_node)];
       auto found = std::find_if(clip.bones.begin(), clip.bones.end(),

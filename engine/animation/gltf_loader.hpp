@@ -1,6 +1,7 @@
 #pragma once
 // glTF 2.0 models (.gltf with .bin or embedded buffers, and .glb) → ModelData. Every index and
 // range in the file is checked before use; a bad file fails with one line naming it and the item.
+// Clips keep LINEAR and STEP keys; CUBICSPLINE curves are resampled into linear keys.
 
 #include <cstdint>
 #include <filesystem>

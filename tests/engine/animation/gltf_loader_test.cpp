@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/animation/local_to_model.hpp"
@@ -113,7 +114,8 @@ TEST(GltfLoader, BadFilesFailWithOneLineNamingTheItem) {
       {"weights off", nullptr, loose, "primitive 0: the weights of vertex 1 add up to 0.9"},
       {"joint beyond the skin", nullptr, farJoint, "'Body': mesh 'BodyMesh' uses joint 3"},
       {"index past the vertices", nullptr, farIndex, "primitive 0: index 7 is past the 4 vertices"},
-      {"cubic spline", nullptr, cubic, "animation 0 'Nod' channel 0: CUBICSPLINE"},
+      {"cubic spline without tangents", nullptr, cubic,
+       "animation 0 'Nod' channel 0: 1 values for 3 key times"},
       {"sampler out of range", [](auto& m) { m.animations[0].channels[1].sampler = 5; }, plain,
        "animation 0 'Nod' channel 1: sampler 5 does not exist"},
       {"channel node out of range", [](auto& m) { m.animations[0].channels[0].target_node = -3; },
@@ -132,6 +134,34 @@ TEST(GltfLoader, BadFilesFailWithOneLineNamingTheItem) {
     EXPECT_EQ(r.error.rfind(file.string() + ": ", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+  }
+}
+
+TEST(GltfLoader, CubicSplinesAreResampledAlongTheCurve) {
+  test::GltfSpec spec;
+  spec.interpolation = "CUBICSPLINE";
+  tinygltf::Model model = test::BuildGltf(spec);
+  // The spine's turn as a spline with flat tangents: it eases in and out of every key.
+  const float s = 0.3826834f, c = 0.9238795f;
+  const std::vector<float> keys = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,  //
+                                   0, 0, 0, 0, s, 0, 0, c, 0, 0, 0, 0,  //
+                                   0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0};
+  model.animations[0].samplers[0].output =
+      test::AddAccessor(model, keys, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 9);
+  test::TempFolder folder;
+  const ModelLoadResult r =
+      LoadModel(test::WriteGltf(model, folder.Path(), "Cubic", GltfForm::Binary));
+  ASSERT_TRUE(r.model) << r.error;
+  const Skeleton skeleton = r.model->MakeSkeleton();
+  std::vector<BoneTransform> pose(skeleton.parents.size());
+  for (float t : {0.125f, 0.25f, 0.375f, 0.5f, 0.75f}) {
+    SCOPED_TRACE(t);
+    SampleClip(r.model->clips[0], t, skeleton.bindPose, pose);
+    const float u = std::fmod(t, 0.5f) / 0.5f;
+    float h = u * u * (3 - 2 * u);  // the flat-tangent Hermite blend
+    if (t >= 0.5f) h = 1 - h;
+    const glm::quat expected = glm::normalize(glm::quat(1 - h + h * c, h * s, 0, 0));
+    EXPECT_LT(Angle(pose[2].rotation, expected), 0.01f);
   }
 }
 
