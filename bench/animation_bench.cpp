@@ -1,5 +1,6 @@
 // Animation jobs per character and per frame: sampling two clips, blending, local-to-model and
-// the skinning palette for a 20-bone skeleton, and controller evaluation for a crowd.
+// the skinning palette for a 20-bone skeleton, controller evaluation for a crowd, and loading the
+// player's model.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 
 #include "engine/animation/blending.hpp"
 #include "engine/animation/controller_state.hpp"
+#include "engine/animation/gltf_loader.hpp"
 #include "engine/animation/local_to_model.hpp"
 #include "engine/animation/sampling.hpp"
 
@@ -86,5 +88,15 @@ void BM_EvaluateControllers(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EvaluateControllers)->Arg(100);
+
+// The player's committed model: its JSON, its 160 kB buffer, and every check of the loader.
+void BM_LoadPlayerModel(benchmark::State& state) {
+  for (auto _ : state) {
+    const ModelLoadResult r = LoadModel(INKFORGE_SOURCE_DIR "/content/Models/Player.gltf");
+    if (!r.model) state.SkipWithError(r.error.c_str());
+    benchmark::DoNotOptimize(r.model);
+  }
+}
+BENCHMARK(BM_LoadPlayerModel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
