@@ -24,7 +24,7 @@ void PoseFromController(const ControllerOutput& output, std::span<const Animatio
           sample.clip >= 0 && static_cast<size_t>(sample.clip) < clips.size()
               ? clips[static_cast<size_t>(sample.clip)]
               : nullptr;
-      if (!clip) continue;
+      if (clip == nullptr) continue;
       std::vector<BoneTransform>& sampled = scratch.samples[s];
       sampled.resize(bones);
       // The controller has already looped or clamped the time.

@@ -193,8 +193,10 @@ void ControllerState::Advance(int layer, Playing& playing, float dt, bool fire) 
       continue;
     }
     // Each step covers [lo, hi) of the unbounded time, so no crossing is counted twice.
-    for (float k = std::floor(lo) - 1.0f; k <= std::floor(hi); k += 1.0f) {
-      const float at = k + ev.time;
+    const auto first = static_cast<long long>(std::floor(lo)) - 1;
+    const auto last = static_cast<long long>(std::floor(hi));
+    for (long long k = first; k <= last; ++k) {
+      const float at = static_cast<float>(k) + ev.time;
       if (lo <= at && at < hi) crossedScratch_.emplace_back(at, static_cast<int>(e));
     }
   }
@@ -233,7 +235,7 @@ void ControllerState::TakeTransition(int layer) {
   const ControllerStateDef& current = def.states[static_cast<size_t>(l.current.state)];
   const ControllerTransition* chosen = nullptr;
   // Transitions from any state come first, then the current state's, each in file order.
-  for (int pass = 0; pass < 2 && !chosen; ++pass) {
+  for (int pass = 0; pass < 2 && chosen == nullptr; ++pass) {
     for (const ControllerTransition& t : def.transitions) {
       if (pass == 0 ? t.from != kAnyState : t.from != l.current.state) continue;
       // From any state means from any other state; otherwise a held condition would restart it
@@ -245,7 +247,7 @@ void ControllerState::TakeTransition(int layer) {
       break;
     }
   }
-  if (!chosen) return;
+  if (chosen == nullptr) return;
   for (const TransitionCondition& c : chosen->conditions)
     if (c.kind == ConditionKind::Trigger) values_[static_cast<size_t>(c.parameter)] = 0.0f;
   if (chosen->duration <= 0.0f) {
@@ -312,7 +314,7 @@ std::vector<float> LayerMaskWeights(const ControllerLayer& layer, const Skeleton
   for (const std::string& name : layer.mask) {
     const int bone = skeleton.FindBone(name);
     if (bone < 0) {
-      if (missing) missing->push_back(name);
+      if (missing != nullptr) missing->push_back(name);
       continue;
     }
     weights[static_cast<size_t>(bone)] = 1.0f;

@@ -312,7 +312,7 @@ ModelPrimitive ReadPrimitive(const tinygltf::Model& m, const tinygltf::Primitive
     const tinygltf::Accessor* a = color >= 0 && static_cast<size_t>(color) < m.accessors.size()
                                       ? &m.accessors[static_cast<size_t>(color)]
                                       : nullptr;
-    const int n = a && a->type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
+    const int n = a != nullptr && a->type == TINYGLTF_TYPE_VEC3 ? 3 : 4;
     out.colors = Group<glm::vec4>(
         ReadFloats(m, color, what + " COLOR_0", {TINYGLTF_TYPE_VEC3, TINYGLTF_TYPE_VEC4}, true), n);
     if (n == 3)
@@ -526,22 +526,25 @@ void ReadAnimations(const tinygltf::Model& m, const std::vector<int>& newIndex, 
 // ---- Entry points ----------------------------------------------------------------------------
 
 // Images are not used: the engine takes materials' base colours only.
-bool SkipImage(tinygltf::Image*, const int, std::string*, std::string*, int, int,
-               const unsigned char*, int, void*) {
+bool SkipImage(tinygltf::Image* /*image*/, const int /*index*/, std::string* /*err*/,
+               std::string* /*warn*/, int /*width*/, int /*height*/, const unsigned char* /*bytes*/,
+               int /*size*/, void* /*user*/) {
   return true;
 }
 
-bool NoFileExists(const std::string&, void*) {
+bool NoFileExists(const std::string& /*path*/, void* /*user*/) {
   return false;
 }
-std::string SamePath(const std::string& path, void*) {
+std::string SamePath(const std::string& path, void* /*user*/) {
   return path;
 }
-bool NoFileRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
-  if (err) *err += "external file '" + path + "' cannot be read from memory\n";
+bool NoFileRead(std::vector<unsigned char>* /*out*/, std::string* err, const std::string& path,
+                void* /*user*/) {
+  if (err != nullptr) *err += "external file '" + path + "' cannot be read from memory\n";
   return false;
 }
-bool NoFileWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) {
+bool NoFileWrite(std::string* /*err*/, const std::string& /*path*/,
+                 const std::vector<unsigned char>& /*bytes*/, void* /*user*/) {
   return false;
 }
 
