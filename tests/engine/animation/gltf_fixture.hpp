@@ -14,7 +14,7 @@
 
 namespace ink::test {
 
-struct GltfSpec {
+struct GltfContents {
   std::vector<float> positions = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 2, 0};
   std::vector<float> weights = {1, 0, 0, 0, 0.5f, 0.5f, 0, 0, 0.25f, 0.75f, 0, 0, 1, 0, 0, 0};
   std::vector<uint16_t> joints = {0, 0, 0, 0, 0, 1, 0, 0, 1, 2, 0, 0, 2, 0, 0, 0};
@@ -46,10 +46,10 @@ int AddAccessor(tinygltf::Model& m, const std::vector<T>& values, int componentT
   return static_cast<int>(m.accessors.size()) - 1;
 }
 
-inline tinygltf::Model BuildGltf(const GltfSpec& spec = {}) {
+inline tinygltf::Model BuildGltf(const GltfContents& contents = {}) {
   tinygltf::Model m;
   m.asset.version = "2.0";
-  const size_t vertices = spec.positions.size() / 3;
+  const size_t vertices = contents.positions.size() / 3;
 
   tinygltf::Node body, head, spine, hips;
   body.name = "Body";
@@ -78,8 +78,8 @@ inline tinygltf::Model BuildGltf(const GltfSpec& spec = {}) {
   tinygltf::Primitive p;
   p.mode = TINYGLTF_MODE_TRIANGLES;
   p.material = 0;
-  p.attributes["POSITION"] =
-      AddAccessor(m, spec.positions, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
+  p.attributes["POSITION"] = AddAccessor(m, contents.positions, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                         TINYGLTF_TYPE_VEC3, vertices);
   m.accessors.back().minValues = {0, 0, 0};
   m.accessors.back().maxValues = {1, 2, 0};
   std::vector<float> normals;
@@ -92,12 +92,12 @@ inline tinygltf::Model BuildGltf(const GltfSpec& spec = {}) {
       AddAccessor(m, normals, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, vertices);
   p.attributes["COLOR_0"] = AddAccessor(m, colors, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE,
                                         TINYGLTF_TYPE_VEC4, vertices, true);
-  p.attributes["JOINTS_0"] = AddAccessor(m, spec.joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                                         TINYGLTF_TYPE_VEC4, spec.joints.size() / 4);
-  p.attributes["WEIGHTS_0"] = AddAccessor(m, spec.weights, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                                          TINYGLTF_TYPE_VEC4, spec.weights.size() / 4);
-  p.indices = AddAccessor(m, spec.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                          TINYGLTF_TYPE_SCALAR, spec.indices.size());
+  p.attributes["JOINTS_0"] = AddAccessor(m, contents.joints, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                                         TINYGLTF_TYPE_VEC4, contents.joints.size() / 4);
+  p.attributes["WEIGHTS_0"] = AddAccessor(m, contents.weights, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                                          TINYGLTF_TYPE_VEC4, contents.weights.size() / 4);
+  p.indices = AddAccessor(m, contents.indices, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                          TINYGLTF_TYPE_SCALAR, contents.indices.size());
   tinygltf::Mesh mesh;
   mesh.name = "BodyMesh";
   mesh.primitives.push_back(p);
@@ -129,7 +129,7 @@ inline tinygltf::Model BuildGltf(const GltfSpec& spec = {}) {
   tinygltf::AnimationSampler turn, jump;
   turn.input = input;
   turn.output = AddAccessor(m, rotations, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC4, 3);
-  turn.interpolation = spec.interpolation;
+  turn.interpolation = contents.interpolation;
   jump.input = input;
   jump.output = AddAccessor(m, moves, TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC3, 3);
   jump.interpolation = "STEP";

@@ -75,17 +75,17 @@ TEST(GltfLoader, BadFilesFailWithOneLineNamingTheItem) {
   struct Case {
     const char* name;
     std::function<void(tinygltf::Model&)> spoil;
-    test::GltfSpec spec;
+    test::GltfContents contents;
     std::string expected;
   };
-  const test::GltfSpec plain;
-  test::GltfSpec loose = plain;
+  const test::GltfContents plain;
+  test::GltfContents loose = plain;
   loose.weights[4] = 0.4f;
-  test::GltfSpec farJoint = plain;
+  test::GltfContents farJoint = plain;
   farJoint.joints[9] = 3;  // vertex 2's second joint
-  test::GltfSpec farIndex = plain;
+  test::GltfContents farIndex = plain;
   farIndex.indices[4] = 7;
-  test::GltfSpec cubic = plain;
+  test::GltfContents cubic = plain;
   cubic.interpolation = "CUBICSPLINE";
   const Case cases[] = {
       {"child out of range", [](auto& m) { m.nodes[3].children = {9}; }, plain,
@@ -126,7 +126,7 @@ TEST(GltfLoader, BadFilesFailWithOneLineNamingTheItem) {
   test::TempFolder folder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    tinygltf::Model model = test::BuildGltf(c.spec);
+    tinygltf::Model model = test::BuildGltf(c.contents);
     if (c.spoil) c.spoil(model);
     const auto file = test::WriteGltf(model, folder.Path(), "Bad", GltfForm::Embedded);
     const ModelLoadResult r = LoadModel(file);
@@ -138,9 +138,9 @@ TEST(GltfLoader, BadFilesFailWithOneLineNamingTheItem) {
 }
 
 TEST(GltfLoader, CubicSplinesAreResampledAlongTheCurve) {
-  test::GltfSpec spec;
-  spec.interpolation = "CUBICSPLINE";
-  tinygltf::Model model = test::BuildGltf(spec);
+  test::GltfContents contents;
+  contents.interpolation = "CUBICSPLINE";
+  tinygltf::Model model = test::BuildGltf(contents);
   // The spine's turn as a spline with flat tangents: it eases in and out of every key.
   const float s = 0.3826834f, c = 0.9238795f;
   const std::vector<float> keys = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0,  //
