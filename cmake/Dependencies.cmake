@@ -7,6 +7,8 @@ find_package(spdlog CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
+# glTF models: Debian ships tinygltf as a shared library (no TINYGLTF_IMPLEMENTATION here).
+find_package(TinyGLTF CONFIG REQUIRED)
 
 # Debian's Bullet CMake config is broken; its pkg-config file is fine (single precision).
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

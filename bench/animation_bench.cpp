@@ -1,0 +1,102 @@
+// Animation jobs per character and per frame: sampling two clips, blending, local-to-model and
+// the skinning palette for a 20-bone skeleton, controller evaluation for a crowd, and loading the
+// player's model.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/animation/blending.hpp"
+#include "engine/animation/controller_state.hpp"
+#include "engine/animation/gltf_loader.hpp"
+#include "engine/animation/local_to_model.hpp"
+#include "engine/animation/sampling.hpp"
+
+namespace {
+
+using namespace ink;
+
+constexpr int kBones = 20;
+
+Skeleton Chain() {
+  Skeleton s;
+  for (int i = 0; i < kBones; ++i) {
+    s.names.push_back("Bone" + std::to_string(i));
+    s.parents.push_back(i == 0 ? kNoBone : (i - 1) / 2);
+    s.bindPose.push_back({.translation = {0, 0.1f, 0}});
+  }
+  return s;
+}
+
+// A second of motion at 30 keys per second on every bone's translation and rotation.
+AnimationClip Wave(float phase) {
+  AnimationClip clip{.name = "Wave", .duration = 1.0f};
+  for (int b = 0; b < kBones; ++b) {
+    BoneChannels ch{.bone = b};
+    for (int k = 0; k <= 30; ++k) {
+      const float t = k / 30.0f;
+      ch.translation.times.push_back(t);
+      ch.translation.values.push_back({0, 0.1f + 0.01f * std::sin(6.28f * t + phase), 0});
+      ch.rotation.times.push_back(t);
+      ch.rotation.values.push_back(
+          glm::angleAxis(std::sin(6.28f * t + phase + b), glm::vec3(1, 0, 0)));
+    }
+    clip.bones.push_back(ch);
+  }
+  return clip;
+}
+
+void BM_PoseOneCharacter(benchmark::State& state) {
+  const Skeleton s = Chain();
+  const AnimationClip walk = Wave(0.0f), run = Wave(1.0f);
+  std::vector<BoneTransform> a(kBones), b(kBones), blended(kBones);
+  std::vector<glm::mat4> model(kBones), palette(kBones), inverseBind(kBones, glm::mat4(1.0f));
+  std::vector<int> joints(kBones);
+  for (int i = 0; i < kBones; ++i) joints[static_cast<size_t>(i)] = i;
+  float time = 0.0f;
+  for (auto _ : state) {
+    time += 1.0f / 60.0f;
+    SampleClip(walk, time, s.bindPose, a, {.wrap = TimeWrap::Loop});
+    SampleClip(run, time, s.bindPose, b, {.wrap = TimeWrap::Loop});
+    const BlendInput inputs[] = {{.pose = a, .weight = 0.3f, .boneWeights = {}},
+                                 {.pose = b, .weight = 0.7f, .boneWeights = {}}};
+    BlendPoses(inputs, s.bindPose, blended);
+    LocalToModel(s, blended, model);
+    SkinningPalette(model, joints, inverseBind, palette);
+    benchmark::DoNotOptimize(palette.data());
+  }
+}
+BENCHMARK(BM_PoseOneCharacter);
+
+void BM_EvaluateControllers(benchmark::State& state) {
+  auto asset = std::make_shared<ControllerAsset>();
+  asset->parameters = {{.name = "Speed", .type = ParameterType::Float}};
+  asset->clips = {"Idle", "Walk", "Run"};
+  ControllerLayer base{.name = "Base"};
+  base.states.push_back(
+      {.name = "Move", .blendParameter = 0, .blend = {{0, 0.0f}, {1, 1.0f}, {2, 3.0f}}});
+  asset->layers.push_back(base);
+  std::vector<ControllerState> crowd;
+  for (int i = 0; i < state.range(0); ++i) {
+    crowd.emplace_back(asset, std::vector<float>{2.0f, 1.0f, 0.6f});
+    crowd.back().SetFloat("Speed", 0.02f * static_cast<float>(i));
+  }
+  for (auto _ : state)
+    for (ControllerState& c : crowd)
+      benchmark::DoNotOptimize(c.Evaluate(1.0f / 60.0f).layers.data());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EvaluateControllers)->Arg(100);
+
+// The player's committed model: its JSON, its 160 kB buffer, and every check of the loader.
+void BM_LoadPlayerModel(benchmark::State& state) {
+  for (auto _ : state) {
+    const ModelLoadResult r = LoadModel(INKFORGE_SOURCE_DIR "/content/Models/Player.gltf");
+    if (!r.model) state.SkipWithError(r.error.c_str());
+    benchmark::DoNotOptimize(r.model);
+  }
+}
+BENCHMARK(BM_LoadPlayerModel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
