@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "game/support/game_fixture.hpp"
+
 namespace ink::e2e {
 
 struct RunResult {
@@ -26,12 +28,11 @@ inline std::string ReadFile(const std::filesystem::path& file) {
 
 // `args` are passed through the shell: tests only pass paths they made themselves.
 inline RunResult RunInkforge(const std::string& args) {
-  const auto dir = std::filesystem::temp_directory_path() / "inkforge-e2e-io";
-  std::filesystem::create_directories(dir);
-  const auto errFile = dir / ("err-" + std::to_string(::getpid()) + ".txt");
+  const test::TempFolder io;
+  const std::string errFile = io / "stderr.txt";
   const std::string cmd =
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ") + INKFORGE_EXE +
-      " " + args + " 2>" + errFile.string();
+      " " + args + " 2>" + errFile;
   RunResult r;
   FILE* pipe = popen(cmd.c_str(), "r");
   if (!pipe) return r;
@@ -41,7 +42,6 @@ inline RunResult RunInkforge(const std::string& args) {
   const int status = pclose(pipe);
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   r.err = ReadFile(errFile);
-  std::filesystem::remove(errFile);
   return r;
 }
 
