@@ -257,7 +257,7 @@ std::string SaveText(const PlayerData& data) {
 SaveTextResult ParseSaveText(std::string_view text) {
   // The parser takes a NUL byte for the end of the text, which would let `{...}\0junk` pass.
   if (const size_t nul = text.find('\0'); nul != std::string_view::npos)
-    return {std::nullopt, fmt::format("not valid JSON (a NUL byte at offset {})", nul)};
+    return {std::nullopt, fmt::format("not valid JSON: a NUL byte at offset {}", nul)};
   // Nesting is bounded while parsing: a value that opens too deep is dropped at once, so nothing
   // that copies, writes or destroys the record later recurses deeper than the bound.
   bool tooDeep = false;

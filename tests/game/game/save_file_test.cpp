@@ -160,8 +160,8 @@ TEST(SaveFile, UnusableFilesAreKeptAsideWithOneWarning) {
       {R"({"unlockedCharacters":{}})",
        R"("unlockedCharacters" is not an array of whole numbers from 0 to 2147483647)"},
       // Nothing may follow the object, a NUL byte included.
-      {std::string("{\"level\":1}\0garbage", 19), "not valid JSON (a NUL byte at offset 11)"},
-      {std::string("{\"level\":1}\0", 12), "not valid JSON (a NUL byte at offset 11)"},
+      {std::string("{\"level\":1}\0garbage", 19), "not valid JSON: a NUL byte at offset 11"},
+      {std::string("{\"level\":1}\0", 12), "not valid JSON: a NUL byte at offset 11"},
       {R"({"level":1} x)", "not valid JSON"},
       {R"({"level":1}{})", "not valid JSON"},
       // Nesting: the record and 64 arrays in an unknown key is one level too many; far deeper
