@@ -279,7 +279,7 @@ SaveTextResult ParseSaveText(std::string_view text) {
       if (!ReadKey(data, *key, it.value()))
         return {std::nullopt, fmt::format("\"{}\" is not {}", key->name, ExpectedType(*key))};
     } else {
-      data.UnknownKeys()[it.key()] = it.value();
+      data.UnknownKeys()[it.key()] = std::move(it.value());
     }
   }
   return {std::move(data), {}};
