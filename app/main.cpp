@@ -48,12 +48,29 @@ int Fail(const std::string& line, int code = 1) {
   return code;
 }
 
-// The system's GL driver keeps allocations it never frees; leak checking in sanitizer builds
-// would report them at exit. The driver is only loaded once the window opens.
-void IgnoreDriverLeaks() {
+// Mesa's JIT-compiled shader code allocates memory that it never frees, from code that is gone
+// by the time leaks are checked, so no suppression can name it. Allocations made on this thread
+// while the driver works (opening the device, drawing a frame) are left out of leak checking;
+// everything the game does outside those calls keeps it, as in the GL tests.
+class DriverLeakScope {
+ public:
+  DriverLeakScope() {
 #if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();
+    __lsan_disable();
 #endif
+  }
+  ~DriverLeakScope() {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+  }
+  DriverLeakScope(const DriverLeakScope&) = delete;
+  DriverLeakScope& operator=(const DriverLeakScope&) = delete;
+};
+
+bool SaveScreenshot(ink::Graphics& graphics, const std::string& file) {
+  const DriverLeakScope driver;
+  return graphics.SaveScreenshot(file);
 }
 
 }  // namespace
@@ -63,11 +80,6 @@ int main(int argc, char** argv) {
   if (auto code = inkforge_app::ParseOptions(argc, argv, opt)) return *code;
 
   if (!opt.headless && !ink::DisplayAvailable()) return Fail(ink::NoWindowMessage("no display"));
-
-  if (opt.bot)
-    ink::log::Warning(
-        "--bot: the built-in player does not come with this build yet; the run "
-        "goes on without it");
 
   ink::EngineConfig config;
   if (opt.dt > 0) config.deltaTime = opt.dt;
@@ -113,10 +125,14 @@ int main(int argc, char** argv) {
   const bool wantPicture = !opt.screenshotFile.empty();
   ink::Graphics* graphics = nullptr;
   if (!opt.headless || wantPicture) {
-    IgnoreDriverLeaks();
     graphics = &engine.GetSystem<ink::Graphics>();
     std::string error;
-    if (!graphics->Open({.headless = opt.headless, .contentRoot = contentDir}, &error))
+    bool opened = false;
+    {
+      const DriverLeakScope driver;
+      opened = graphics->Open({.headless = opt.headless, .contentRoot = contentDir}, &error);
+    }
+    if (!opened)
       return Fail(opt.headless ? "no off-screen surface could be opened: " + error
                                : ink::NoWindowMessage(error));
     graphics->SetRendering(!opt.headless);
@@ -139,14 +155,18 @@ int main(int argc, char** argv) {
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
       if (graphics && !graphics->PumpEvents()) break;
       if (engine.QuitRequested()) break;
-      // Headless runs use the fixed frame time; a window follows the wall clock.
-      engine.Frame(opt.headless ? 0.0f : clock.Tick());
+      if (opt.headless) {
+        engine.Frame();  // the fixed frame time
+      } else {
+        const DriverLeakScope driver;  // every frame draws
+        engine.Frame(clock.Tick());
+      }
       if (wantPicture && opt.screenshotFrame && *opt.screenshotFrame == frame) {
-        if (!graphics->SaveScreenshot(opt.screenshotFile)) return 1;
+        if (!SaveScreenshot(*graphics, opt.screenshotFile)) return 1;
         saved = true;
       }
     }
-    if (wantPicture && !saved && !graphics->SaveScreenshot(opt.screenshotFile)) return 1;
+    if (wantPicture && !saved && !SaveScreenshot(*graphics, opt.screenshotFile)) return 1;
   } catch (const ink::ContentError& e) {
     return Fail(e.what());
   }

@@ -26,9 +26,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   app.add_option("--data-dir", out.dataDir, "persistent data folder");
   app.add_option("--content", out.contentDir, "content root");
   app.add_option("--seed", out.seed, "random seed");
-  app.add_flag("--bot", out.bot, "the built-in player draws, throws and presses the buttons");
-  app.add_option("--levels", out.levels, "with --bot: stop after N level attempts")
-      ->check(CLI::PositiveNumber);
   app.add_option("--input", out.inputFile, "replay a recorded pointer script");
   app.add_option("--record", out.recordFile, "write the pointer events as a script");
   app.add_option("--screenshot", out.screenshotFile, "save a PNG of a frame");
@@ -65,10 +62,6 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
       return 2;
     }
     out.testLevel = std::stoi(testLevel);
-  }
-  if (!out.bot && out.levels > 0) {
-    fmt::print(stderr, "inkforge: --levels needs --bot\n");
-    return 2;
   }
   return std::nullopt;
 }

@@ -14,8 +14,6 @@ struct Options {
   std::string dataDir;
   std::string contentDir;
   unsigned long long seed = 1;
-  bool bot = false;
-  int levels = 0;
   std::string inputFile;
   std::string recordFile;
   std::string screenshotFile;

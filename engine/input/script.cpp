@@ -1,5 +1,6 @@
 #include "engine/input/script.hpp"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -30,6 +31,11 @@ const char* TypeName(PointerEvent::Type t) {
 }  // namespace
 
 std::shared_ptr<ScriptedPointer> ScriptedPointer::FromFile(const std::string& path) {
+  // A folder opens as a stream that reads nothing: without this the run would go on silently
+  // with no events.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw InputScriptError("input script " + path + ": is a folder, not a file");
   std::ifstream in(path);
   if (!in) throw InputScriptError("input script " + path + ": cannot be read");
   std::stringstream text;

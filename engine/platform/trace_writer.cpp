@@ -1,5 +1,6 @@
 #include "engine/platform/trace_writer.hpp"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/engine.hpp"
@@ -14,13 +15,19 @@ std::string OwnerName(const Object* owner) {
   return "";
 }
 
+// Frames are numbered as in pointer scripts: 0 is the run's first frame. Lines written while the
+// first scene loads, before any frame has run, belong to frame 0 as well.
+long long FrameNumber(Engine& engine) {
+  return std::max(engine.Time().frameCount - 1, 0LL);
+}
+
 }  // namespace
 
 TraceWriter::TraceWriter(Engine& engine, const std::string& path) : engine_(engine), out_(path) {
   if (!out_) return;
   event_trace::SetHook([this](const std::string& name, const Object* owner) {
     nlohmann::ordered_json j;
-    j["frame"] = engine_.Time().frameCount;
+    j["frame"] = FrameNumber(engine_);
     j["time"] = engine_.Time().time;
     j["event"] = name;
     j["object"] = OwnerName(owner);
@@ -28,7 +35,7 @@ TraceWriter::TraceWriter(Engine& engine, const std::string& path) : engine_(engi
   });
   logListener_ = log::AddListener([this](LogLevel level, std::string_view text) {
     nlohmann::ordered_json j;
-    j["frame"] = engine_.Time().frameCount;
+    j["frame"] = FrameNumber(engine_);
     j["time"] = engine_.Time().time;
     j["log"] = log::LevelName(level);
     j["text"] = std::string(text);

@@ -1,6 +1,6 @@
 #pragma once
 // --trace FILE: one JSON line per game event raised (frame, game time, the event's name, the
-// object that raised it) and per log line.
+// object that raised it) and per log line. Frames are counted as in pointer scripts, from 0.
 
 #include <fstream>
 #include <string>

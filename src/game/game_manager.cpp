@@ -140,7 +140,7 @@ void GameManager::GameOver(bool success) {
     if (ink::PlayerControl* p = PlayerControl()) p->FaceCamera();
     if (ink::UIManager* screens = UI())
       screens->SwitchScreen(UIManager::Screen::LEVEL_COMPLETE_PANEL);
-    playerData_.Level() = playerData_.Level() + 1;
+    playerData_.RaiseLevel();
     Save();
     status_ = Status::COMPLETED;
     if (ink::RacerCamera* camera = RacerCamera())

@@ -2,6 +2,7 @@
 // The player's progress record: levels won, coins, and the shop, consent and ad settings that the
 // game carries through every save unchanged. Stored as one compact JSON object (save_file.hpp).
 
+#include <limits>
 #include <vector>
 
 #include "engine/core/fields.hpp"
@@ -12,6 +13,14 @@ class PlayerData {
  public:
   // A new record: tutorial, analytics, advertising and consent on, no weapon chosen.
   PlayerData() = default;
+
+  // The most levels a record counts as won. The screens show the level being played (won + 1)
+  // and the one after it, so the count stops two short of the int limit.
+  static constexpr int kMaxLevel = std::numeric_limits<int>::max() - 2;
+  // One more level won. At kMaxLevel the count stays where it is rather than wrap around.
+  void RaiseLevel() {
+    if (level < kMaxLevel) ++level;
+  }
 
   int powerLevel = 0;
   int healthLevel = 0;

@@ -291,6 +291,25 @@ TEST(GameManager, WinningSavesTheRaisedLevelAndReportsTheOldOne) {
   EXPECT_TRUE(Approximately(CameraLocalPosition(run), LocationOf(RacerCamera::CameraType::END)));
 }
 
+// The count of won levels stops at the last one the screens can show rather than wrap around to
+// a negative level that no layout answers.
+TEST(GameManager, AWinAtTheLastCountableLevelKeepsTheCount) {
+  for (const int stored : {PlayerData::kMaxLevel - 1, PlayerData::kMaxLevel}) {
+    SCOPED_TRACE(stored);
+    GameRun run;
+    StoreLevel(run, stored);
+    run.engine.LoadSceneNow("Main");
+    run.Tap();
+    GameManager::GameOver(true);
+    EXPECT_EQ(ReadSaveFile(run.SaveFilePath()).Level(), PlayerData::kMaxLevel);
+    // The won scene reloads and plays on with the stored count.
+    run.engine.LoadSceneNow("Main");
+    run.engine.Frame();
+    EXPECT_EQ(GameManager::PlayerData().Level(), PlayerData::kMaxLevel);
+    EXPECT_EQ(PlacedLayoutName(run), PlayerData::kMaxLevel % 2 == 0 ? "Level0" : "Level1");
+  }
+}
+
 TEST(GameManager, LosingSavesNothingAndRetryStartsTheSameLevelWithTheStoredCoins) {
   GameRun run;
   StoreLevel(run, 2, 3);

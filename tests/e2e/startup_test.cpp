@@ -2,6 +2,9 @@
 // treats a broken save file and a missing layout, and the analytics of the first touch.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "e2e/run_inkforge.hpp"
 #include "game/support/game_fixture.hpp"
@@ -35,6 +38,42 @@ TEST(Startup, ABrokenSaveFileIsKeptAsideWithOneWarning) {
       << r.err;
   EXPECT_EQ(test::ReadText(data.Path() / "inkforge.dat.bad"), "{\"level\":");
   EXPECT_FALSE(std::filesystem::exists(data.Path() / "inkforge.dat"));
+}
+
+// Save files that once stopped every start (a crash, an exit, a hang, memory run out): each is
+// kept aside with one warning, this start reaches the menu and the next one starts clean.
+TEST(Startup, SaveFilesThatCannotBePlayedDoNotStopTheNextStarts) {
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  } cases[] = {
+      {"a negative level",
+       [](const std::string& path) { test::WriteText(path, R"({"level":-1})"); }},
+      {"text after a NUL byte",
+       [](const std::string& path) { test::WriteText(path, std::string("{}\0garbage", 10)); }},
+      {"arrays nested 100,000 deep",
+       [](const std::string& path) {
+         test::WriteText(path,
+                         R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + "}");
+       }},
+      {"a FIFO", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }},
+      {"a link to /dev/zero",
+       [](const std::string& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempFolder data;
+    const std::string path = data / "inkforge.dat";
+    c.make(path);
+    const auto first = RunInkforge(Headless(data));
+    EXPECT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(CountLines(first.err), 1) << first.err;
+    EXPECT_NE(first.err.find("[warning] save file " + path), std::string::npos) << first.err;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(path + ".bad")));
+    const auto second = RunInkforge(Headless(data));
+    EXPECT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+  }
 }
 
 TEST(Startup, AMissingTestLayoutEndsTheRunWithOneLineNamingIt) {
