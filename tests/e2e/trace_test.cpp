@@ -1,7 +1,9 @@
 // --trace numbers frames as pointer scripts do, so a line of the trace can be matched with the
 // script line that caused it.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 #include "run_inkforge.hpp"
