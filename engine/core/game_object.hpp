@@ -15,6 +15,9 @@
 namespace ink {
 
 class Scene;
+namespace detail {
+class Lifecycle;
+}
 
 enum class Space { Self, World };
 
@@ -134,16 +137,12 @@ class GameObject : public Object {
   void ForEachInHierarchy(const std::function<void(GameObject&)>& fn);
 
  private:
-  friend class Engine;
-  friend class Scene;
-  friend class TreeBuilder;
+  // Membership (scene, parent, children, components) and activation change only there.
+  friend class detail::Lifecycle;
   void Attach(std::shared_ptr<Component> c, const ComponentType& type);
   void MarkTransformDirty();
-  // Recomputes active-in-hierarchy below this object and runs the hooks that follow.
-  void ApplyActivation();
-  void RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
-                                std::vector<Component*>& becameInactive,
-                                std::vector<GameObject*>& deactivatedObjects);
+  // Brings the cached world placement up to date with the transform version.
+  void RefreshWorld() const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -158,9 +157,14 @@ class GameObject : public Object {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
+  // World placement as of transform version `worldVersion_` (0: never computed).
   mutable glm::mat4 world_{1.0f};
-  mutable bool worldDirty_ = true;
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable uint64_t worldVersion_ = 0;
   uint64_t transformVersion_ = 1;
+  bool tornDown_ = false;   // its destroy hooks ran; it leaves the tree with its batch
+  bool unlinking_ = false;  // being taken out of its parent's children this moment
 };
 
 template <class T>
