@@ -22,10 +22,16 @@ void GameObject::SetActive(bool active) {
 // --- transform ---
 
 void GameObject::MarkTransformDirty() {
-  // Every change bumps the version, even of an already dirty transform: a system that wrote a
-  // placement and noted the version must still see a later change by someone else.
+  // Every change moves the version, even of an object already changed since its last read: a
+  // system that wrote a placement and noted the version must still see a later change.
   ++transformVersion_;
-  for (auto& child : children_) child->MarkTransformDirty();
+  versionNoted_ = false;
+  for (auto& child : children_)
+    if (child->versionNoted_) child->MarkTransformDirty();
+}
+
+void GameObject::NoteVersion() const {
+  for (const GameObject* o = this; o && !o->versionNoted_; o = o->parent_) o->versionNoted_ = true;
 }
 
 void GameObject::SetLocalPosition(const glm::vec3& p) {
@@ -48,8 +54,8 @@ void GameObject::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 void GameObject::RefreshWorld() const {
-  // A change bumps the version of every object below it, so a cache of the current version is
-  // up to date, and so is every parent's once it has been refreshed.
+  // A cache is noted, so any change above it moves its version: a cache of the current version
+  // is up to date, and so is every parent's once it has been refreshed.
   if (worldVersion_ == transformVersion_) return;
   const glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
   if (parent_) {
@@ -63,6 +69,7 @@ void GameObject::RefreshWorld() const {
     worldScale_ = localScale_;
   }
   worldVersion_ = transformVersion_;
+  NoteVersion();  // the parent's is noted already: one step
 }
 
 const glm::mat4& GameObject::LocalToWorldMatrix() const {

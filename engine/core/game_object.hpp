@@ -74,7 +74,10 @@ class GameObject : public Object {
   void Translate(const glm::vec3& delta, Space space = Space::Self);
   void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = {0, 1, 0});
   // Changes whenever the world placement of this object may have changed.
-  uint64_t TransformVersion() const { return transformVersion_; }
+  uint64_t TransformVersion() const {
+    NoteVersion();
+    return transformVersion_;
+  }
 
   // --- hierarchy ---
   GameObject* Parent() const { return parent_; }
@@ -143,6 +146,9 @@ class GameObject : public Object {
   void MarkTransformDirty();
   // Brings the cached world placement up to date with the transform version.
   void RefreshWorld() const;
+  // Someone keeps this version (a cached placement, a system's note): later changes above must
+  // move it.
+  void NoteVersion() const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -163,6 +169,10 @@ class GameObject : public Object {
   mutable glm::vec3 worldScale_{1.0f};
   mutable uint64_t worldVersion_ = 0;
   uint64_t transformVersion_ = 1;
+  // The current version was noted. Noted objects have noted parents; a change moves the
+  // versions of noted objects below it only: an unnoted one has moved since it was last noted,
+  // so a change above need not visit it or what lies below it.
+  mutable bool versionNoted_ = false;
   bool tornDown_ = false;   // its destroy hooks ran; it leaves the tree with its batch
   bool unlinking_ = false;  // being taken out of its parent's children this moment
 };

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <random>
 
 #include "engine/math/math.hpp"
 #include "probe.hpp"
@@ -86,6 +88,58 @@ TEST(TransformTest, CachedWorldPlacementFollowsEveryChange) {
     for (GameObject* o : all) ExpectFresh(*o);  // fills every cache before the change
     edit();
     for (GameObject* o : all) ExpectFresh(*o);
+  }
+}
+
+// Random changes, version reads and placement reads over a small tree: a version read after a
+// change at or above the object is greater than the one read before it, and every placement read
+// matches the locals.
+TEST(TransformTest, VersionMovesAfterEveryChangeAboveWhateverWasReadBetween) {
+  Engine engine;
+  Scene& scene = engine.ActiveScene();
+  std::vector<GameObject*> all{scene.CreateObject("0")};
+  for (int i = 1; i < 9; ++i)
+    all.push_back(scene.CreateObject(std::to_string(i), all[(i - 1) / 2]));
+  std::mt19937 random(11);
+  std::map<GameObject*, uint64_t> lastRead;
+  std::map<GameObject*, bool> changedSinceRead;
+  for (int round = 0; round < 2000; ++round) {
+    GameObject* o = all[random() % all.size()];
+    SCOPED_TRACE(testing::Message() << "round " << round << ", object " << o->Name());
+    switch (random() % 5) {
+      case 0: {  // a version read
+        const uint64_t v = o->TransformVersion();
+        if (changedSinceRead[o]) {
+          EXPECT_GT(v, lastRead[o]);
+        }
+        lastRead[o] = v;
+        changedSinceRead[o] = false;
+        break;
+      }
+      case 1:
+        ExpectFresh(*o);
+        break;
+      case 2: {  // a change: everything below it has moved
+        o->SetLocalPosition({static_cast<float>(random() % 7), 0, 1});
+        for (GameObject* d : all)
+          if (d->IsChildOf(o)) changedSinceRead[d] = true;
+        break;
+      }
+      case 3:
+        o->SetLocalEulerAngles({0, static_cast<float>(random() % 90), 0});
+        for (GameObject* d : all)
+          if (d->IsChildOf(o)) changedSinceRead[d] = true;
+        break;
+      case 4: {  // a move under another object (not below itself)
+        GameObject* parent = all[random() % all.size()];
+        if (parent->IsChildOf(o)) break;
+        const bool moves = o->Parent() != parent;
+        o->SetParent(parent, random() % 2 == 0);
+        for (GameObject* d : all)
+          if (moves && d->IsChildOf(o)) changedSinceRead[d] = true;
+        break;
+      }
+    }
   }
 }
 
