@@ -108,6 +108,7 @@ void Lifecycle::Relink(GameObject& object, GameObject* parent, Scene* scene) {
   else if (scene)
     scene->roots_.push_back(std::move(self));
   Scene* const to = parent ? parent->scene_ : scene;
+  if (to) ++Of(*to).treeEdits_;
   if (to != object.scene_) Register(object, to);
 }
 
@@ -129,6 +130,7 @@ void Lifecycle::Attach(GameObject& object, std::shared_ptr<Component> c,
   object.components_.push_back(std::move(c));
   if (!object.scene_) return;
   Lifecycle& life = Of(*object.scene_);
+  ++life.treeEdits_;
   life.ComponentAdded(raw);
   if (object.activeInHierarchy_) life.Activate(raw);
 }
@@ -314,19 +316,25 @@ void Lifecycle::TearDown(Component& c) {
 
 void Lifecycle::TearDownTree(GameObject& root) {
   // Hooks may add or remove objects and components below the root, or move objects out: tear
-  // down what is still below it until nothing is left.
+  // down what is still below it until nothing new turns up. The lists are kept per nesting level
+  // (a hook may destroy another tree), so that tearing down many objects allocates nothing.
+  if (scratch_.size() <= scratchDepth_) scratch_.push_back(std::make_unique<ComponentRefs>());
+  ComponentRefs& pending = *scratch_[scratchDepth_++];
   for (;;) {
-    std::vector<Ref<Component>> pending;
+    pending.clear();
     ForEachObject(root, [&](GameObject& o) {
       for (auto& c : o.components_)
         if (!c->tornDown_) pending.emplace_back(c.get());
     });
-    if (pending.empty()) return;
+    const uint64_t editsBefore = treeEdits_;
     for (auto& ref : pending) {
       Component* c = ref.Get();
       if (c && !c->tornDown_ && c->owner_->IsChildOf(&root)) TearDown(*c);
     }
+    if (treeEdits_ == editsBefore) break;
   }
+  pending.clear();
+  --scratchDepth_;
 }
 
 void Lifecycle::DestroyObject(GameObject& object) {
@@ -341,6 +349,7 @@ void Lifecycle::DestroyObject(GameObject& object) {
     o.destroying_ = true;
     o.activeInHierarchy_ = false;
   });
+  if (leaving_.empty()) editsWhenLeaving_ = treeEdits_;
   leaving_.push_back(std::move(keep));
 }
 
@@ -351,14 +360,13 @@ void Lifecycle::FlushLeaving() {
     std::vector<std::shared_ptr<GameObject>> batch;
     batch.swap(leaving_);
     // Hooks of the objects destroyed after these may have added components below them.
-    for (auto& o : batch) TearDownTree(*o);
+    if (treeEdits_ != editsWhenLeaving_)
+      for (auto& o : batch) TearDownTree(*o);
     std::vector<std::vector<std::shared_ptr<GameObject>>*> lists;
     for (auto& o : batch) {
       o->unlinking_ = true;
-      if (o->parent_)
-        lists.push_back(&o->parent_->children_);
-      else if (o->scene_)
-        lists.push_back(&o->scene_->roots_);
+      auto* list = o->parent_ ? &o->parent_->children_ : o->scene_ ? &o->scene_->roots_ : nullptr;
+      if (list && (lists.empty() || lists.back() != list)) lists.push_back(list);  // runs of one
     }
     std::sort(lists.begin(), lists.end());
     lists.erase(std::unique(lists.begin(), lists.end()), lists.end());

@@ -102,6 +102,13 @@ class Lifecycle {
   // (one pass over each parent's children however many leave it).
   std::vector<std::shared_ptr<GameObject>> leaving_;
   int destroyDepth_ = 0;
+  // Components attached and objects placed or moved in scenes: when unchanged across hooks,
+  // they added nothing that still needs tearing down.
+  uint64_t treeEdits_ = 0;
+  uint64_t editsWhenLeaving_ = 0;
+  using ComponentRefs = std::vector<Ref<Component>>;
+  std::vector<std::unique_ptr<ComponentRefs>> scratch_;
+  size_t scratchDepth_ = 0;
 };
 
 }  // namespace ink::detail
