@@ -1,6 +1,7 @@
 #include "engine/core/detail/lifecycle.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -286,7 +287,16 @@ void Lifecycle::DestroyRoots(Scene& scene) {
   for (auto& root : roots)
     if (root) DestroyObject(*root);
   --destroyDepth_;
+  // The scene goes now, even when a destroy hook of an outer destruction asked for it.
+  const int outer = std::exchange(destroyDepth_, 0);
   FlushLeaving();
+  destroyDepth_ = outer;
+  // What is left was torn down and is held by that outer destruction: it leaves with the scene.
+  for (auto& root : scene.roots_) {
+    root->unlinking_ = true;
+    ForEachObject(*root, [](GameObject& o) { o.scene_ = nullptr; });
+  }
+  scene.roots_.clear();
 }
 
 void Lifecycle::DestroyNow(Object* target) {

@@ -21,6 +21,7 @@ enum class Edit {
   DeactivateChild,
   ToggleOwnObject,
   MoveChildToRoot,
+  ResetScene,
 };
 
 // Makes one change to the tree from inside one chosen hook, the first time that hook runs.
@@ -75,6 +76,9 @@ class Meddler : public Component {
         break;
       case Edit::MoveChildToRoot:
         if (child) child->SetParent(nullptr);
+        break;
+      case Edit::ResetScene:
+        e.ResetScene();
         break;
     }
   }
@@ -190,7 +194,8 @@ TEST_F(TreeEditTest, WalksSurviveHooksThatChangeTheTree) {
                         When::Deactivation, When::PerFrame,    When::Destroy};
   const Edit edits[] = {Edit::DestroySiblingNow,   Edit::DestroyChildNow, Edit::DestroyOwnObjectNow,
                         Edit::DestroySiblingLater, Edit::AddComponents,   Edit::DeactivateOwnObject,
-                        Edit::DeactivateChild,     Edit::ToggleOwnObject, Edit::MoveChildToRoot};
+                        Edit::DeactivateChild,     Edit::ToggleOwnObject, Edit::MoveChildToRoot,
+                        Edit::ResetScene};
   for (When when : whens) {
     for (Edit edit : edits) {
       SCOPED_TRACE(testing::Message()
@@ -210,6 +215,7 @@ TEST_F(TreeEditTest, WalksSurviveHooksThatChangeTheTree) {
           EXPECT_FALSE(child);
           break;
         case Edit::DestroyOwnObjectNow:
+        case Edit::ResetScene:
           EXPECT_FALSE(holder);
           break;
         case Edit::DeactivateChild:
