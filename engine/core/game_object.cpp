@@ -170,9 +170,10 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                  parent->Name());
     return;
   }
-  const glm::vec3 worldPos = Position();
-  const glm::quat worldRot = Rotation();
-  const glm::vec3 worldScale = LossyScale();
+  // Read before the move only when kept (copies of templates are linked without).
+  const glm::vec3 worldPos = worldPositionStays ? Position() : glm::vec3(0.0f);
+  const glm::quat worldRot = worldPositionStays ? Rotation() : glm::quat(1, 0, 0, 0);
+  const glm::vec3 worldScale = worldPositionStays ? LossyScale() : glm::vec3(1.0f);
 
   if (!detail::Lifecycle::Reparent(*this, parent)) return;
   MarkTransformDirty();
