@@ -91,7 +91,7 @@ void BM_InstantiateTemplate(benchmark::State& state) {
     GameObject* copy = scene.Instantiate(*prefabRoot);
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();
-    engine.DestroyImmediate(copy);
+    engine.DestroyNow(copy);
     state.ResumeTiming();
   }
 }

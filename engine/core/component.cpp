@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "engine/core/detail/lifecycle.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -23,10 +24,7 @@ void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_ || !owner_->GetScene() || !owner_->ActiveInHierarchy()) return;
-  if (enabled)
-    engine().Activate(this);
-  else
-    engine().Deactivate(this);
+  detail::Lifecycle::Of(scene()).SetEnabled(*this, enabled);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -38,15 +36,16 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     log::Warning("routine not started: object \"{}\" is inactive", owner_ ? owner_->Name() : "");
     return {};
   }
-  return engine().StartRoutine(this, std::move(routine));
+  routinesStarted_ = true;
+  return detail::Lifecycle::Of(scene()).Routines().Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-  if (owner_ && owner_->GetScene()) engine().StopRoutine(handle);
+  if (owner_ && owner_->GetScene()) detail::Lifecycle::Of(scene()).Routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-  if (owner_ && owner_->GetScene()) engine().StopRoutinesOf(this);
+  if (owner_ && owner_->GetScene()) detail::Lifecycle::Of(scene()).StopRoutinesOf(*this);
 }
 
 const TimeState& Component::Time() const {
@@ -69,7 +68,7 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace routine_detail {
 void Suspend(RoutineState* state, WaitKind kind, double seconds) {
-  state->engine->SuspendRoutine(state, kind, seconds);
+  state->scheduler->Suspend(state, kind, seconds);
 }
 }  // namespace routine_detail
 

@@ -23,6 +23,9 @@ struct TimeState;
 struct Collision;
 class Collider;
 class Component;
+namespace detail {
+class Lifecycle;
+}
 
 // Which hooks a component class overrides.
 enum HookBits : uint32_t {
@@ -83,17 +86,18 @@ class Component : public Object {
   virtual void OnDestroy() {}
 
  private:
-  friend class GameObject;
-  friend class Engine;
-  friend class Scene;
-  friend class TreeBuilder;
+  // Hook bookkeeping changes only there.
+  friend class detail::Lifecycle;
   GameObject* owner_ = nullptr;
   const ComponentType* type_ = nullptr;
+  uint32_t hookSlots_[4] = {UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX};  // per hook list
   bool enabled_ = true;
   bool awoken_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool startQueued_ = false;
+  bool routinesStarted_ = false;  // only then does stopping its routines search for them
+  bool tornDown_ = false;         // its destroy hooks ran
 };
 
 // The per-class description, made on first use.

@@ -1,6 +1,7 @@
 #pragma once
-// The engine: owns the active scene, the objects kept across scene loads, the hook lists, the
-// routine scheduler and time. One frame, in this order:
+// The engine: owns the active scene, the objects kept across scene loads, time, and its inside
+// (hook lists, routine scheduler, destruction; engine/core/detail/lifecycle.hpp). One frame, in
+// this order:
 //  1. "first active" (Start) hooks of components that became active since the last frame;
 //  2. for each physics step due: FixedUpdate hooks, routines waiting for the step, the
 //     simulation step (systems' FixedStep, which report contacts);
@@ -30,6 +31,10 @@
 #include "engine/input/input.hpp"
 
 namespace ink {
+
+namespace detail {
+class Lifecycle;
+}
 
 struct EngineConfig {
   float deltaTime = 1.0f / 60.0f;  // fixed frame time of headless runs
@@ -62,9 +67,10 @@ class Engine {
   bool HasPendingSceneLoad() const { return !pendingScene_.empty(); }
   void DontDestroyOnLoad(GameObject* object);
 
+  // Destroys at the end of this frame, or after `delaySeconds` of game time.
   void Destroy(Object* target, float delaySeconds = 0.0f);
   // Destroys now, running OnDisable/OnDestroy (scene teardown, tools).
-  void DestroyImmediate(Object* target);
+  void DestroyNow(Object* target);
 
   TimeState& Time() { return time_; }
   Random& Rand() { return random_; }
@@ -113,37 +119,18 @@ class Engine {
     return out;
   }
 
-  // Called by the engine's own parts (scene objects, components, routines).
-  void OnComponentAdded(Component* c);
-  void Activate(Component* c);
-  void Deactivate(Component* c);
-  RoutineHandle StartRoutine(Component* owner, Routine routine);
-  void StopRoutine(RoutineHandle& handle);
-  void StopRoutinesOf(const Component* owner);
-  void SuspendRoutine(RoutineState* state, WaitKind kind, double seconds);
   long long PhysicsStepCount() const { return physicsSteps_; }
-
   // Number of live routines (for tests and benchmarks).
-  size_t RoutineCount() const {
-    size_t n = 0;
-    for (const auto& r : routines_) n += !r->finished;
-    return n;
-  }
+  size_t RoutineCount() const;
 
  private:
   void RunStarts();
   void RunPhysicsSteps(float dt);
   void ResumeRoutines(WaitKind kind);
   void RunDestruction();
-  void DestroyNow(Object* target);
-  // Stops a component for good before it is freed: routines, hooks, OnDisable, OnDestroy.
-  void TearDown(Component* c);
-  void CollectForDestroy(GameObject& object, std::vector<Component*>& out);
-  void CallHooks(std::vector<Component*>& list, void (*call)(Component&));
+  void CallHooks(HookBits hook, void (*call)(Component&));
   template <class Fn>
   void ForEachSystem(Fn&& fn);
-  void ForgetHooks(Component* c);
-  void CompactHookLists();
 
   EngineConfig config_;
   TimeState time_;
@@ -159,20 +146,8 @@ class Engine {
   long long physicsSteps_ = 0;
 
   SystemSet<Engine> systems_;
-
-  std::vector<Component*> updateList_, lateList_, fixedList_, ikList_;
-  bool hooksDirty_ = false;
-  std::vector<Ref<Component>> pendingStarts_;
-
-  std::vector<std::shared_ptr<RoutineState>> routines_;
-  uint64_t nextRoutineOrder_ = 0;
-
-  std::vector<Ref<Object>> destroyQueue_;
-  struct Delayed {
-    double time;
-    Ref<Object> target;
-  };
-  std::vector<Delayed> delayed_;
+  // Hook lists, routines and destruction; outlives the scenes.
+  std::unique_ptr<detail::Lifecycle> life_;
   std::string pendingScene_;
 
   std::unique_ptr<Scene> persistent_;

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <glm/gtc/matrix_inverse.hpp>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/detail/lifecycle.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/math/math.hpp"
@@ -16,44 +16,22 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
-  if (!scene_) return;
-  ApplyActivation();
-}
-
-void GameObject::RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
-                                          std::vector<Component*>& becameInactive,
-                                          std::vector<GameObject*>& deactivatedObjects) {
-  const bool now = scene_ && active_ && (!parent_ || parent_->activeInHierarchy_);
-  if (now != activeInHierarchy_) {
-    activeInHierarchy_ = now;
-    auto& list = now ? becameActive : becameInactive;
-    for (auto& c : components_) list.push_back(c.get());
-    if (!now) deactivatedObjects.push_back(this);
-  }
-  for (auto& child : children_)
-    child->RefreshActiveInHierarchy(becameActive, becameInactive, deactivatedObjects);
-}
-
-void GameObject::ApplyActivation() {
-  std::vector<Component*> on, off;
-  std::vector<GameObject*> deactivated;
-  RefreshActiveInHierarchy(on, off, deactivated);
-  Engine& engine = scene_->engine();
-  for (Component* c : off) engine.Deactivate(c);
-  // Deactivation ends the frame routines of the objects' components for good.
-  for (GameObject* o : deactivated)
-    for (auto& c : o->components_) engine.StopRoutinesOf(c.get());
-  for (Component* c : on) engine.Activate(c);
+  if (scene_) detail::Lifecycle::Of(*scene_).ApplyActivation(*this);
 }
 
 // --- transform ---
 
 void GameObject::MarkTransformDirty() {
-  // Every change bumps the version, even of an already dirty transform: a system that wrote a
-  // placement and noted the version must still see a later change by someone else.
-  worldDirty_ = true;
+  // Every change moves the version, even of an object already changed since its last read: a
+  // system that wrote a placement and noted the version must still see a later change.
   ++transformVersion_;
-  for (auto& child : children_) child->MarkTransformDirty();
+  versionNoted_ = false;
+  for (auto& child : children_)
+    if (child->versionNoted_) child->MarkTransformDirty();
+}
+
+void GameObject::NoteVersion() const {
+  for (const GameObject* o = this; o && !o->versionNoted_; o = o->parent_) o->versionNoted_ = true;
 }
 
 void GameObject::SetLocalPosition(const glm::vec3& p) {
@@ -75,12 +53,27 @@ void GameObject::SetLocalEulerAngles(const glm::vec3& degrees) {
   SetLocalRotation(EulerToQuat(degrees));
 }
 
-const glm::mat4& GameObject::LocalToWorldMatrix() const {
-  if (worldDirty_) {
-    const glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->LocalToWorldMatrix() * local : local;
-    worldDirty_ = false;
+void GameObject::RefreshWorld() const {
+  // A cache is noted, so any change above it moves its version: a cache of the current version
+  // is up to date, and so is every parent's once it has been refreshed.
+  if (worldVersion_ == transformVersion_) return;
+  const glm::mat4 local = TRS(localPosition_, localRotation_, localScale_);
+  if (parent_) {
+    parent_->RefreshWorld();
+    world_ = parent_->world_ * local;
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = local;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
   }
+  worldVersion_ = transformVersion_;
+  NoteVersion();  // the parent's is noted already: one step
+}
+
+const glm::mat4& GameObject::LocalToWorldMatrix() const {
+  RefreshWorld();
   return world_;
 }
 
@@ -92,13 +85,15 @@ glm::vec3 GameObject::Position() const {
   return glm::vec3(LocalToWorldMatrix()[3]);
 }
 glm::quat GameObject::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  RefreshWorld();
+  return worldRotation_;
 }
 glm::vec3 GameObject::EulerAngles() const {
   return QuatToEuler(Rotation());
 }
 glm::vec3 GameObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  RefreshWorld();
+  return worldScale_;
 }
 
 void GameObject::SetPosition(const glm::vec3& p) {
@@ -175,32 +170,12 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
                  parent->Name());
     return;
   }
-  const glm::vec3 worldPos = Position();
-  const glm::quat worldRot = Rotation();
-  const glm::vec3 worldScale = LossyScale();
+  // Read before the move only when kept (copies of templates are linked without).
+  const glm::vec3 worldPos = worldPositionStays ? Position() : glm::vec3(0.0f);
+  const glm::quat worldRot = worldPositionStays ? Rotation() : glm::quat(1, 0, 0, 0);
+  const glm::vec3 worldScale = worldPositionStays ? LossyScale() : glm::vec3(1.0f);
 
-  std::shared_ptr<GameObject> self;
-  if (parent_) {
-    auto& siblings = parent_->children_;
-    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-      if (it->get() == this) {
-        self = *it;
-        siblings.erase(it);
-        break;
-      }
-    }
-  } else if (scene_) {
-    self = std::static_pointer_cast<GameObject>(shared_from_this());
-    scene_->RemoveRoot(this);
-  } else {
-    self = std::static_pointer_cast<GameObject>(shared_from_this());
-  }
-  parent_ = parent;
-  if (parent) {
-    parent->children_.push_back(self);
-  } else if (scene_) {
-    scene_->roots_.push_back(self);
-  }
+  if (!detail::Lifecycle::Reparent(*this, parent)) return;
   MarkTransformDirty();
   if (worldPositionStays) {
     SetPosition(worldPos);
@@ -209,8 +184,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     SetLocalScale(worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) *
                   glm::sign(parentScale));
   }
-  if (!scene_) return;
-  ApplyActivation();
+  // Hooks see the final placement.
+  if (scene_) detail::Lifecycle::Of(*scene_).ApplyActivation(*this);
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -234,13 +209,7 @@ Component* GameObject::AddComponent(std::shared_ptr<Component> component,
 }
 
 void GameObject::Attach(std::shared_ptr<Component> c, const ComponentType& type) {
-  Component* raw = c.get();
-  raw->owner_ = this;
-  raw->type_ = &type;
-  components_.push_back(std::move(c));
-  if (!scene_) return;
-  scene_->engine().OnComponentAdded(raw);
-  if (activeInHierarchy_) scene_->engine().Activate(raw);
+  detail::Lifecycle::Attach(*this, std::move(c), type);
 }
 
 void GameObject::CollectInChildren(bool includeInactive,

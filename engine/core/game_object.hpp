@@ -15,6 +15,9 @@
 namespace ink {
 
 class Scene;
+namespace detail {
+class Lifecycle;
+}
 
 enum class Space { Self, World };
 
@@ -71,7 +74,10 @@ class GameObject : public Object {
   void Translate(const glm::vec3& delta, Space space = Space::Self);
   void LookAt(const glm::vec3& worldPoint, const glm::vec3& up = {0, 1, 0});
   // Changes whenever the world placement of this object may have changed.
-  uint64_t TransformVersion() const { return transformVersion_; }
+  uint64_t TransformVersion() const {
+    NoteVersion();
+    return transformVersion_;
+  }
 
   // --- hierarchy ---
   GameObject* Parent() const { return parent_; }
@@ -134,16 +140,15 @@ class GameObject : public Object {
   void ForEachInHierarchy(const std::function<void(GameObject&)>& fn);
 
  private:
-  friend class Engine;
-  friend class Scene;
-  friend class TreeBuilder;
+  // Membership (scene, parent, children, components) and activation change only there.
+  friend class detail::Lifecycle;
   void Attach(std::shared_ptr<Component> c, const ComponentType& type);
   void MarkTransformDirty();
-  // Recomputes active-in-hierarchy below this object and runs the hooks that follow.
-  void ApplyActivation();
-  void RefreshActiveInHierarchy(std::vector<Component*>& becameActive,
-                                std::vector<Component*>& becameInactive,
-                                std::vector<GameObject*>& deactivatedObjects);
+  // Brings the cached world placement up to date with the transform version.
+  void RefreshWorld() const;
+  // Someone keeps this version (a cached placement, a system's note): later changes above must
+  // move it.
+  void NoteVersion() const;
 
   std::string name_;
   std::string tag_ = "Untagged";
@@ -158,9 +163,18 @@ class GameObject : public Object {
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1, 0, 0, 0};
   glm::vec3 localScale_{1.0f};
+  // World placement as of transform version `worldVersion_` (0: never computed).
   mutable glm::mat4 world_{1.0f};
-  mutable bool worldDirty_ = true;
+  mutable glm::quat worldRotation_{1, 0, 0, 0};
+  mutable glm::vec3 worldScale_{1.0f};
+  mutable uint64_t worldVersion_ = 0;
   uint64_t transformVersion_ = 1;
+  // The current version was noted. Noted objects have noted parents; a change moves the
+  // versions of noted objects below it only: an unnoted one has moved since it was last noted,
+  // so a change above need not visit it or what lies below it.
+  mutable bool versionNoted_ = false;
+  bool tornDown_ = false;   // its destroy hooks ran; it leaves the tree with its batch
+  bool unlinking_ = false;  // being taken out of its parent's children this moment
 };
 
 template <class T>

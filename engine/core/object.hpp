@@ -5,6 +5,9 @@
 #include <memory>
 
 namespace ink {
+namespace detail {
+class Lifecycle;
+}
 
 class Object : public std::enable_shared_from_this<Object> {
  public:
@@ -19,9 +22,7 @@ class Object : public std::enable_shared_from_this<Object> {
   bool IsDestroying() const { return destroying_; }
 
  private:
-  friend class Engine;
-  friend class Scene;
-  friend class GameObject;
+  friend class detail::Lifecycle;
   uint64_t instanceId_;
   bool destroying_ = false;
 };

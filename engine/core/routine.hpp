@@ -11,15 +11,17 @@
 
 namespace ink {
 
-class Engine;
 class Component;
+namespace detail {
+class RoutineScheduler;
+}
 
 enum class WaitKind { None, NextFrame, EndOfFrame, PhysicsStep, Seconds };
 
 struct RoutineState {
   std::coroutine_handle<> handle;
   Component* owner = nullptr;
-  Engine* engine = nullptr;
+  detail::RoutineScheduler* scheduler = nullptr;
   WaitKind wait = WaitKind::None;
   double until = 0;         // for Seconds: game time to resume at
   long long waitFrame = 0;  // frame in which the wait began

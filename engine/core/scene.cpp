@@ -2,7 +2,7 @@
 
 #include <unordered_map>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/detail/lifecycle.hpp"
 #include "engine/core/log.hpp"
 
 namespace ink {
@@ -41,51 +41,43 @@ class CopyMap final : public CopyContext {
   }
 };
 
+// Builds a detached copy (no scene yet, so no hooks run while fields are filled) and notes which
+// component was copied to which.
+std::shared_ptr<GameObject> CloneTree(const GameObject& src, CopyMap& map,
+                                      std::vector<std::pair<Component*, Component*>>& pairs) {
+  auto dst = std::make_shared<GameObject>(src.Name());
+  dst->SetTag(src.Tag());
+  dst->SetLayer(src.Layer());
+  dst->SetActive(src.ActiveSelf());
+  dst->SetLocalPosition(src.LocalPosition());
+  dst->SetLocalRotation(src.LocalRotation());
+  dst->SetLocalScale(src.LocalScale());
+  map.map[const_cast<GameObject*>(&src)] = dst.get();
+  for (const auto& c : src.Components()) {
+    const ComponentType& type = c->Type();
+    if (!type.create) {
+      log::Warning("\"{}\": component {} cannot be copied (no default constructor)", src.Name(),
+                   type.name);
+      continue;
+    }
+    Component* copy = dst->AddComponent(type.create(), type);
+    copy->SetEnabled(c->Enabled());
+    map.map[c.get()] = copy;
+    pairs.emplace_back(c.get(), copy);
+  }
+  for (const auto& child : src.Children())
+    CloneTree(*child, map, pairs)->SetParent(dst.get(), false);
+  return dst;
+}
+
 }  // namespace
 
-// Builds detached copies (no scene yet, so no hooks run while fields are filled).
-class TreeBuilder {
- public:
-  static std::shared_ptr<GameObject> Clone(const GameObject& src, CopyMap& map,
-                                           std::vector<std::pair<Component*, Component*>>& pairs) {
-    auto dst = std::make_shared<GameObject>(src.name_);
-    dst->tag_ = src.tag_;
-    dst->layer_ = src.layer_;
-    dst->active_ = src.active_;
-    dst->localPosition_ = src.localPosition_;
-    dst->localRotation_ = src.localRotation_;
-    dst->localScale_ = src.localScale_;
-    map.map[const_cast<GameObject*>(&src)] = dst.get();
-    for (const auto& c : src.components_) {
-      if (!c->type_->create) {
-        log::Warning("\"{}\": component {} cannot be copied (no default constructor)", src.name_,
-                     c->type_->name);
-        continue;
-      }
-      auto copy = c->type_->create();
-      copy->owner_ = dst.get();
-      copy->type_ = c->type_;
-      copy->enabled_ = c->enabled_;
-      map.map[c.get()] = copy.get();
-      pairs.emplace_back(c.get(), copy.get());
-      dst->components_.push_back(std::move(copy));
-    }
-    for (const auto& child : src.children_) {
-      auto childCopy = Clone(*child, map, pairs);
-      childCopy->parent_ = dst.get();
-      dst->children_.push_back(std::move(childCopy));
-    }
-    return dst;
-  }
-};
-
-Scene::Scene(Engine& engine, std::string name) : engine_(engine), name_(std::move(name)) {}
+Scene::Scene(Engine& engine, detail::Lifecycle& life, std::string name)
+    : engine_(engine), life_(life), name_(std::move(name)) {}
 
 Scene::~Scene() {
-  auto roots = roots_;
-  for (auto& root : roots) engine_.DestroyImmediate(root.get());
+  life_.DestroyRoots(*this);
   roots_.clear();
-  roots.clear();
   systems_.Clear();
 }
 
@@ -96,7 +88,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
 std::shared_ptr<GameObject> CloneDetached(const GameObject& original) {
   CopyMap map;
   std::vector<std::pair<Component*, Component*>> pairs;
-  auto copy = TreeBuilder::Clone(original, map, pairs);
+  auto copy = CloneTree(original, map, pairs);
   for (auto& [src, dst] : pairs) {
     FieldLister lister;
     src->VisitFields(lister);
@@ -110,9 +102,9 @@ GameObject* Scene::Instantiate(const GameObject& original, GameObject* parent) {
   auto copy = CloneDetached(original);
   if (!parent && original.Parent()) {
     // A copy of a child object placed at the root keeps the original's world placement.
-    copy->localPosition_ = original.Position();
-    copy->localRotation_ = original.Rotation();
-    copy->localScale_ = original.LossyScale();
+    copy->SetLocalPosition(original.Position());
+    copy->SetLocalRotation(original.Rotation());
+    copy->SetLocalScale(original.LossyScale());
   }
   return Adopt(std::move(copy), parent);
 }
@@ -122,60 +114,26 @@ GameObject* Scene::Instantiate(const GameObject& original, const glm::vec3& posi
   auto copy = CloneDetached(original);
   GameObject* placed = copy.get();
   // Place before adoption so that the created hooks see the final placement.
-  copy->parent_ = parent;
-  copy->SetPosition(position);
-  copy->SetRotation(rotation);
-  copy->parent_ = nullptr;
+  copy->SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
+  copy->SetLocalRotation(parent ? glm::inverse(parent->Rotation()) * rotation : rotation);
   Adopt(std::move(copy), parent);
   return placed;
 }
 
 GameObject* Scene::Adopt(std::shared_ptr<GameObject> root, GameObject* parent) {
   GameObject* raw = root.get();
-  Scene* target = parent && parent->scene_ ? parent->scene_ : this;
-  if (parent) {
-    raw->parent_ = parent;
-    parent->children_.push_back(std::move(root));
-  } else {
-    raw->parent_ = nullptr;
-    roots_.push_back(std::move(root));
-  }
-  target->Register(*raw);
-  std::vector<Component*> on, off;
-  std::vector<GameObject*> deactivated;
-  raw->RefreshActiveInHierarchy(on, off, deactivated);
-  for (Component* c : on) engine_.Activate(c);
+  std::vector<std::shared_ptr<GameObject>> roots;
+  roots.push_back(std::move(root));
+  life_.Place(std::move(roots), *this, parent);
   return raw;
 }
 
 void Scene::AdoptAll(std::vector<std::shared_ptr<GameObject>> roots) {
-  std::vector<GameObject*> placed;
-  for (auto& root : roots) {
-    root->parent_ = nullptr;
-    placed.push_back(root.get());
-    roots_.push_back(std::move(root));
-    Register(*placed.back());
-  }
-  std::vector<Component*> on, off;
-  std::vector<GameObject*> deactivated;
-  for (GameObject* root : placed) root->RefreshActiveInHierarchy(on, off, deactivated);
-  for (Component* c : on) engine_.Activate(c);
-}
-
-void Scene::Register(GameObject& root) {
-  root.ForEachInHierarchy([&](GameObject& o) {
-    o.scene_ = this;
-    o.worldDirty_ = true;
-    ++o.transformVersion_;
-    for (auto& c : o.components_) {
-      c->owner_ = &o;
-      engine_.OnComponentAdded(c.get());
-    }
-  });
+  life_.Place(std::move(roots), *this, nullptr);
 }
 
 void Scene::Destroy(Object* target, float delaySeconds) {
-  engine_.Destroy(target, delaySeconds);
+  life_.Destroy(target, delaySeconds);
 }
 
 GameObject* Scene::Find(std::string_view path) const {
@@ -187,10 +145,6 @@ GameObject* Scene::Find(std::string_view path) const {
     if (GameObject* found = root->Find(path.substr(slash + 1))) return found;
   }
   return nullptr;
-}
-
-void Scene::RemoveRoot(GameObject* root) {
-  std::erase_if(roots_, [root](const auto& r) { return r.get() == root; });
 }
 
 }  // namespace ink

@@ -16,13 +16,17 @@
 namespace ink {
 
 class Engine;
+namespace detail {
+class Lifecycle;
+}
 
 // A copy of an object that belongs to no scene yet (fields copied, references re-pointed).
 std::shared_ptr<GameObject> CloneDetached(const GameObject& original);
 
 class Scene {
  public:
-  Scene(Engine& engine, std::string name);
+  // Scenes are made by the engine.
+  Scene(Engine& engine, detail::Lifecycle& life, std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
@@ -88,13 +92,11 @@ class Scene {
   void AdoptAll(std::vector<std::shared_ptr<GameObject>> roots);
 
  private:
-  friend class GameObject;
-  friend class Engine;
-  friend std::shared_ptr<GameObject> CloneDetached(const GameObject&);
-  void RemoveRoot(GameObject* root);
-  void Register(GameObject& root);
+  // Which objects are roots changes only there.
+  friend class detail::Lifecycle;
 
   Engine& engine_;
+  detail::Lifecycle& life_;
   std::string name_;
   SystemSet<Scene> systems_;
   std::vector<std::shared_ptr<GameObject>> roots_;  // after systems: objects go first

@@ -111,10 +111,17 @@ TEST(Contacts, KinematicMeetsNothingButTriggersAndDynamics) {
   EXPECT_TRUE(wallProbe->hits.empty());  // kinematic against static: no contact at all
 }
 
-// Hooks that make their own contact vanish at once (disable) or at the end of the frame.
+// Hooks that make their own contact vanish at once (disable, destroy now) or at the end of the
+// frame.
 class Vanisher : public Component {
  public:
-  enum class Action { DisableOwnCollider, DestroyOther, DestroySelf } action;
+  enum class Action {
+    DisableOwnCollider,
+    DestroyOther,
+    DestroySelf,
+    DestroyOtherNow,
+    DestroySelfNow
+  } action;
   int* calls = nullptr;  // outlives the component, which may destroy itself
   void OnCollisionEnter(const Collision& c) override {
     if (c.gameObject->Name() != "B") return;
@@ -128,6 +135,12 @@ class Vanisher : public Component {
         break;
       case Action::DestroySelf:
         scene().Destroy(&gameObject());
+        break;
+      case Action::DestroyOtherNow:
+        engine().DestroyNow(c.gameObject);
+        break;
+      case Action::DestroySelfNow:
+        engine().DestroyNow(&gameObject());  // frees this component: touch nothing after
         break;
     }
   }
@@ -152,8 +165,11 @@ TEST_P(VanishMidContact, BothSidesHearOfItAndTheWorldGoesOn) {
   b->AddComponent<ContactProbe>()->sink = &heardByB;
   s.Steps(40);
   EXPECT_EQ(calls, 1);
-  // The contact began, so the second side hears of it even if the first side vanished.
-  EXPECT_EQ(ContactProbe::CountIn(heardByB, "A", false), 1);
+  // The contact began, so the second side hears of it even if the first side vanished; not
+  // when one side no longer exists.
+  const bool sideGone = GetParam() == Vanisher::Action::DestroyOtherNow ||
+                        GetParam() == Vanisher::Action::DestroySelfNow;
+  EXPECT_EQ(ContactProbe::CountIn(heardByB, "A", false), sideGone ? 0 : 1);
   // The world goes on: a newcomer lands and is told once.
   GameObject* c = s.Object("C", {-5.0f, 1.0f, 0.0f});
   s.Box(c, {0.5f, 0.5f, 0.5f});
@@ -166,7 +182,9 @@ TEST_P(VanishMidContact, BothSidesHearOfItAndTheWorldGoesOn) {
 INSTANTIATE_TEST_SUITE_P(Actions, VanishMidContact,
                          ::testing::Values(Vanisher::Action::DisableOwnCollider,
                                            Vanisher::Action::DestroyOther,
-                                           Vanisher::Action::DestroySelf));
+                                           Vanisher::Action::DestroySelf,
+                                           Vanisher::Action::DestroyOtherNow,
+                                           Vanisher::Action::DestroySelfNow));
 
 TEST(Contacts, DestroyingTheGroundWakesWhatRestsOnIt) {
   PhysicsScene s;
