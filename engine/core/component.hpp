@@ -29,7 +29,6 @@ enum HookBits : uint32_t {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
   kHookFixedUpdate = 1u << 2,
-  kHookAnimatorIK = 1u << 3,
 };
 
 // What the engine knows about a component class.
@@ -105,8 +104,6 @@ ComponentType& ComponentTypeOf() {
     if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
     if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
       hooks |= kHookFixedUpdate;
-    if (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>)
-      hooks |= kHookAnimatorIK;
     std::function<std::shared_ptr<Component>()> create;
     if constexpr (std::is_default_constructible_v<T>) create = [] { return std::make_shared<T>(); };
     return ComponentType{typeid(T).name(), typeid(T), std::move(create), hooks};

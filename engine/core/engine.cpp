@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/log.hpp"
 
@@ -77,13 +78,6 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 // --- frame ---
 
-template <class Fn>
-void Engine::ForEachSystem(Fn&& fn) {
-  systems_.ForEach(fn);
-  persistent_->ForEachSystem(fn);
-  scene_->ForEachSystem(fn);
-}
-
 void Engine::Frame(float deltaTime) {
   const float dt = deltaTime > 0 ? deltaTime : config_.deltaTime;
   time_.deltaTime = dt;
@@ -94,13 +88,14 @@ void Engine::Frame(float deltaTime) {
   input_.Sample(time_.frameCount - 1);                       // 3
   CallHooks(updateList_, [](Component& c) { c.Update(); });  // 4
   ResumeRoutines(WaitKind::NextFrame);                       // 5
-  ForEachSystem([dt](System& s) { s.AfterUpdate(dt); });
-  ForEachSystem([dt](System& s) { s.Tweens(dt); });            // 6
-  ForEachSystem([dt](System& s) { s.Animate(dt); });           // 7
+  RunPhase(Phase::AfterUpdate, dt);
+  RunPhase(Phase::Tweens, dt);                                 // 6
+  RunPhase(Phase::Animation, dt);                              // 7
   CallHooks(lateList_, [](Component& c) { c.LateUpdate(); });  // 8
-  ForEachSystem([](System& s) { s.Render(); });                // 9
-  ResumeRoutines(WaitKind::EndOfFrame);                        // 10
-  RunDestruction();                                            // 11
+  RunPhase(Phase::Particles, dt);                              // 9
+  RunPhase(Phase::Render, dt);                                 // 10
+  ResumeRoutines(WaitKind::EndOfFrame);                        // 11
+  RunDestruction();                                            // 12
   if (!pendingScene_.empty()) {
     const std::string name = std::move(pendingScene_);
     pendingScene_.clear();
@@ -108,6 +103,37 @@ void Engine::Frame(float deltaTime) {
   }
   if (hooksDirty_) CompactHookLists();
   time_.time += dt;
+}
+
+void Engine::RunPhase(Phase phase, float dt) {
+  // Walk by (rank, set) rather than by position: a system made during the walk (the graphics
+  // device making the scene's renderer) still runs this time when it ranks after the one
+  // running, and the scene may be replaced while its systems run.
+  long long lastRank = std::numeric_limits<long long>::min();
+  int lastSet = -1;
+  for (;;) {
+    const SystemList* sets[] = {&systems_, &persistent_->systems_, &scene_->systems_};
+    System* next = nullptr;
+    long long nextRank = std::numeric_limits<long long>::max();
+    int nextSet = 0;
+    for (int i = 0; i < 3; ++i) {
+      for (const SystemList::Ranked& r : sets[i]->InPhase(phase)) {
+        const long long rank = r.rank;
+        const bool after = rank > lastRank || (rank == lastRank && i > lastSet);
+        if (!after) continue;
+        if (rank < nextRank) {
+          next = r.system;
+          nextRank = rank;
+          nextSet = i;
+        }
+        break;  // sorted: the first one after the cursor is this set's candidate
+      }
+    }
+    if (!next) return;
+    lastRank = nextRank;
+    lastSet = nextSet;
+    next->Run(phase, dt);
+  }
 }
 
 void Engine::RunFrames(int count) {
@@ -140,7 +166,7 @@ void Engine::RunPhysicsSteps(float dt) {
     time_.fixedTime += step;
     CallHooks(fixedList_, [](Component& c) { c.FixedUpdate(); });
     ResumeRoutines(WaitKind::PhysicsStep);
-    ForEachSystem([step](System& s) { s.FixedStep(step); });
+    RunPhase(Phase::PhysicsStep, step);
     physicsAccumulator_ -= step;
     ++physicsSteps_;
     ++steps;
@@ -169,7 +195,6 @@ void Engine::OnComponentAdded(Component* c) {
   if (hooks & kHookUpdate) add(updateList_);
   if (hooks & kHookLateUpdate) add(lateList_);
   if (hooks & kHookFixedUpdate) add(fixedList_);
-  if (hooks & kHookAnimatorIK) add(ikList_);
 }
 
 void Engine::Activate(Component* c) {
@@ -196,7 +221,7 @@ void Engine::Deactivate(Component* c) {
 }
 
 void Engine::ForgetHooks(Component* c) {
-  for (auto* list : {&updateList_, &lateList_, &fixedList_, &ikList_}) {
+  for (auto* list : {&updateList_, &lateList_, &fixedList_}) {
     for (auto& entry : *list) {
       if (entry == c) {
         entry = nullptr;
@@ -207,7 +232,7 @@ void Engine::ForgetHooks(Component* c) {
 }
 
 void Engine::CompactHookLists() {
-  for (auto* list : {&updateList_, &lateList_, &fixedList_, &ikList_}) std::erase(*list, nullptr);
+  for (auto* list : {&updateList_, &lateList_, &fixedList_}) std::erase(*list, nullptr);
   hooksDirty_ = false;
 }
 

@@ -1,19 +1,23 @@
 #pragma once
 // The engine: owns the active scene, the objects kept across scene loads, the hook lists, the
-// routine scheduler and time. One frame, in this order:
+// routine scheduler and time. One frame, in this order (the phases are those of system.hpp; in a
+// phase, systems run by their declared rank, lowest first, the engine's own before the kept
+// objects' scene's before the active scene's at equal rank):
 //  1. "first active" (Start) hooks of components that became active since the last frame;
-//  2. for each physics step due: FixedUpdate hooks, routines waiting for the step, the
-//     simulation step (systems' FixedStep, which report contacts);
+//  2. for each physics step due: FixedUpdate hooks, routines waiting for the step, then the
+//     PhysicsStep phase: the physics world (100) steps and reports the contacts that began;
 //  3. input is sampled;
 //  4. Update hooks;
 //  5. routines waiting for the next frame or whose seconds are up, in start order; then the
-//     systems' AfterUpdate (navigation);
-//  6. tweens;
-//  7. animation pass (controllers and inverse-kinematics hooks);
+//     AfterUpdate phase: canvas pointer presses and clicks (100), navigation agents (200);
+//  6. Tweens phase: tweens (100) advance and run their callbacks;
+//  7. Animation phase: animators (100) evaluate, then call OnAnimatorIK(layer) on the
+//     components of the objects they animate;
 //  8. LateUpdate hooks;
-//  9. render;
-// 10. routines waiting for the end of the frame;
-// 11. end-of-frame and delayed destruction, then a requested scene load.
+//  9. Particles phase: particle effects (100) advance, drawn or not;
+// 10. Render phase: the graphics device (100) readies the scene's renderer (200), which draws;
+// 11. routines waiting for the end of the frame;
+// 12. end-of-frame and delayed destruction, then a requested scene load.
 
 #include <functional>
 #include <map>
@@ -140,8 +144,9 @@ class Engine {
   void TearDown(Component* c);
   void CollectForDestroy(GameObject& object, std::vector<Component*>& out);
   void CallHooks(std::vector<Component*>& list, void (*call)(Component&));
-  template <class Fn>
-  void ForEachSystem(Fn&& fn);
+  // Runs the systems of one phase: the engine's, the kept objects' scene's, then the active
+  // scene's, merged by rank.
+  void RunPhase(Phase phase, float dt);
   void ForgetHooks(Component* c);
   void CompactHookLists();
 
@@ -160,7 +165,7 @@ class Engine {
 
   SystemSet<Engine> systems_;
 
-  std::vector<Component*> updateList_, lateList_, fixedList_, ikList_;
+  std::vector<Component*> updateList_, lateList_, fixedList_;
   bool hooksDirty_ = false;
   std::vector<Ref<Component>> pendingStarts_;
 

@@ -76,10 +76,6 @@ class Scene {
   T* FindSystem() const {
     return systems_.template Find<T>();
   }
-  template <class Fn>
-  void ForEachSystem(Fn&& fn) {
-    systems_.ForEach(fn);
-  }
 
   // Places a detached tree as a root (or under `parent`) and runs its created / active hooks.
   GameObject* Adopt(std::shared_ptr<GameObject> root, GameObject* parent);

@@ -42,7 +42,8 @@ void NavigationSystem::MarkPlaced(NavMeshAgent& agent) {
   agent.placedVersion_ = object.TransformVersion();
 }
 
-NavigationSystem::NavigationSystem(Scene& /*scene*/) {}
+NavigationSystem::NavigationSystem(Scene& /*scene*/)
+    : System({{Phase::AfterUpdate, system_rank::kNavigationAgents}}) {}
 
 NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* agent : agents_) agent->system_ = nullptr;

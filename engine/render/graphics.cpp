@@ -10,7 +10,8 @@
 
 namespace ink {
 
-Graphics::Graphics(Engine& engine) : engine_(engine) {}
+Graphics::Graphics(Engine& engine)
+    : System({{Phase::Render, system_rank::kGraphicsDevice}}), engine_(engine) {}
 Graphics::~Graphics() = default;
 
 bool Graphics::Open(const GraphicsOptions& options, std::string* error) {
@@ -115,7 +116,7 @@ const render::Font* Graphics::TextFont() const {
   return device_ ? &device_->font : nullptr;
 }
 
-void Graphics::Render() {
+void Graphics::Run(Phase, float) {
   if (device_ && rendering_) engine_.ActiveScene().GetSystem<RenderSystem>();
 }
 
