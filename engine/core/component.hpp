@@ -31,10 +31,11 @@ enum HookBits : uint32_t {
   kHookFixedUpdate = 1u << 2,
 };
 
-// What the engine knows about a component class.
+// What every engine knows about a component class, fixed by the class itself. The name content
+// uses for it, and its named operations, belong to each engine's ComponentRegistry.
 struct ComponentType {
-  std::string name;  // as content names it; the C++ name when never registered
   std::type_index type;
+  std::string className;  // the C++ name, for messages about unregistered classes
   std::function<std::shared_ptr<Component>()> create;
   uint32_t hooks = 0;
 };
@@ -95,10 +96,13 @@ class Component : public Object {
   bool startQueued_ = false;
 };
 
-// The per-class description, made on first use.
+// "ink::Thrower" rather than the compiler's mangled name.
+std::string ReadableClassName(const std::type_info& type);
+
+// The per-class description, made on first use and never changed.
 template <class T>
-ComponentType& ComponentTypeOf() {
-  static ComponentType type = [] {
+const ComponentType& ComponentTypeOf() {
+  static const ComponentType type = [] {
     uint32_t hooks = 0;
     if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
     if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
@@ -106,7 +110,7 @@ ComponentType& ComponentTypeOf() {
       hooks |= kHookFixedUpdate;
     std::function<std::shared_ptr<Component>()> create;
     if constexpr (std::is_default_constructible_v<T>) create = [] { return std::make_shared<T>(); };
-    return ComponentType{typeid(T).name(), typeid(T), std::move(create), hooks};
+    return ComponentType{typeid(T), ReadableClassName(typeid(T)), std::move(create), hooks};
   }();
   return type;
 }

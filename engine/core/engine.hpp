@@ -27,6 +27,9 @@
 #include <vector>
 
 #include "engine/core/content_provider.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/scene.hpp"
@@ -74,6 +77,15 @@ class Engine {
   Random& Rand() { return random_; }
   Input& GetInput() { return input_; }
   ComponentRegistry& Registry() { return registry_; }
+  // This engine's own log, layer names and event trace: nothing shared with another engine.
+  Log& GetLog() { return log_; }
+  LayerTable& Layers() { return layers_; }
+  const LayerTable& Layers() const { return layers_; }
+  // Called on every Invoke of a named event of this engine's objects (the trace writer).
+  void SetEventTrace(event_trace::Hook hook) { eventTrace_ = std::move(hook); }
+  void TraceEvent(const std::string& eventName, const Object* owner) const {
+    if (eventTrace_) eventTrace_(eventName, owner);
+  }
   void SetContent(std::unique_ptr<ContentProvider> content) { content_ = std::move(content); }
   ContentProvider& Content();
   bool HasContent() const { return content_ != nullptr; }
@@ -150,11 +162,14 @@ class Engine {
   void ForgetHooks(Component* c);
   void CompactHookLists();
 
+  Log log_;  // first: it outlives everything that may write to it
+  LayerTable layers_;
+  event_trace::Hook eventTrace_;
   EngineConfig config_;
   TimeState time_;
   Random random_;
   Input input_;
-  ComponentRegistry registry_;
+  ComponentRegistry registry_{&log_};
   std::unique_ptr<ContentProvider> content_;
   int screenWidth_, screenHeight_;
   std::string dataFolder_ = ".";

@@ -171,8 +171,8 @@ GameObject* GameObject::Root() {
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) {
-    log::Warning("\"{}\" cannot become a child of its own descendant \"{}\"", name_,
-                 parent->Name());
+    Log& log = scene_ ? scene_->engine().GetLog() : Log::Process();
+    log.Warning("\"{}\" cannot become a child of its own descendant \"{}\"", name_, parent->Name());
     return;
   }
   const glm::vec3 worldPos = Position();

@@ -59,7 +59,7 @@ class TreeBuilder {
     for (const auto& c : src.components_) {
       if (!c->type_->create) {
         log::Warning("\"{}\": component {} cannot be copied (no default constructor)", src.name_,
-                     c->type_->name);
+                     c->type_->className);
         continue;
       }
       auto copy = c->type_->create();

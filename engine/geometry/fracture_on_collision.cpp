@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/scene.hpp"
@@ -76,7 +77,7 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
     scene().Destroy(piecesRoot, kPiecesLifetime);
     return;
   }
-  const int weaponLayer = Layers::NameToLayer("Weapon");
+  const int weaponLayer = engine().Layers().NameToLayer("Weapon");
   const glm::vec3 rootPosition = gameObject().Position();
   for (const auto& piece : piecesRoot->Children()) {
     if (weaponLayer >= 0) piece->SetLayer(weaponLayer);

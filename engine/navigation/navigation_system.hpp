@@ -54,6 +54,7 @@ class NavigationSystem : public System {
   static void MarkPlaced(NavMeshAgent& agent);
   nav_detail::Crowd* GetCrowd() const { return crowd_.get(); }
 
+  Scene& scene_;
   std::unique_ptr<nav_detail::NavMeshData> mesh_;
   std::unique_ptr<nav_detail::Crowd> crowd_;  // walks mesh_, so declared after it
   std::vector<NavMeshAgent*> agents_;         // enabled agents; each unregisters on disable

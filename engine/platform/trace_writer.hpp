@@ -1,6 +1,6 @@
 #pragma once
 // --trace FILE: one JSON line per game event raised (frame, game time, the event's name, the
-// object that raised it) and per log line.
+// object that raised it) and per log line, of its engine and of the process log.
 
 #include <fstream>
 #include <string>
@@ -21,6 +21,7 @@ class TraceWriter {
   Engine& engine_;
   std::ofstream out_;
   int logListener_ = 0;
+  int processLogListener_ = 0;
 };
 
 }  // namespace ink

@@ -101,12 +101,12 @@ Image Graphics::ReadFrame() const {
 
 bool Graphics::SaveScreenshot(const std::string& path) {
   if (!device_) {
-    log::Error("cannot save screenshot {}: no graphics device is open", path);
+    engine_.GetLog().Error("cannot save screenshot {}: no graphics device is open", path);
     return false;
   }
   if (drawnFrame_ != engine_.Time().frameCount) RenderNow();
   if (!ReadFrame().WritePng(path)) {
-    log::Error("cannot write screenshot {}", path);
+    engine_.GetLog().Error("cannot write screenshot {}", path);
     return false;
   }
   return true;

@@ -66,7 +66,7 @@ std::vector<Graphic*> RaycastAtPointer(Engine& engine) {
 }
 
 Graphic* FirstOnUiLayer(const std::vector<Graphic*>& results) {
-  const int uiLayer = Layers::NameToLayer("UI");
+  const int uiLayer = LayerTable::kUI;
   for (Graphic* hit : results)
     if (hit && hit->gameObject().Layer() == uiLayer) return hit;
   return nullptr;

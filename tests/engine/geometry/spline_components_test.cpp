@@ -158,7 +158,7 @@ TEST(GeometryContent, SplineTemplateLoadsAndSweepsATube) {
   ]})";
   Engine engine;
   RegisterGeometryComponents(engine.Registry());
-  engine.SetContent(std::make_unique<ContentLibrary>(root, engine.Registry()));
+  engine.SetContent(std::make_unique<ContentLibrary>(root, engine));
   engine.LoadSceneNow("Main");
   fs::remove_all(root);
 

@@ -260,7 +260,7 @@ TEST(Screens, PointerTestsCountOnlyElementsOnTheUiLayer) {
 
   EXPECT_FALSE(UIManager::IsPointerOverUIElement(engine));
   EXPECT_EQ(UIManager::GetObjectOverUIElement(engine), nullptr);
-  element->SetLayer(Layers::NameToLayer("UI"));
+  element->SetLayer(engine.Layers().NameToLayer("UI"));
   EXPECT_TRUE(UIManager::IsPointerOverUIElement(engine));
   EXPECT_EQ(UIManager::GetObjectOverUIElement(engine), element);
   EXPECT_FALSE(UIManager::IsPointerOverUIElement(std::vector<Graphic*>{}));
