@@ -33,7 +33,7 @@ void UIManager::SwitchScreen(Screen screen) {
   BaseScreen* next = FindByScreen(screen);
   if (!next) {
     // Content without that panel: keep what is shown rather than leave the screen empty.
-    log::Warning("SwitchScreen: no panel for screen {}", static_cast<int>(screen));
+    engine().GetLog().Warning("SwitchScreen: no panel for screen {}", static_cast<int>(screen));
     return;
   }
   for (const Ref<BaseScreen>& panel : screens)
