@@ -145,6 +145,22 @@ TEST(SystemOrderTest, RankDecidesTheOrderWhateverTheCreationOrder) {
   }
 }
 
+// Two systems of one phase at one rank: which runs first would depend on creation, so the
+// second one is refused.
+struct RankTwin : RecordingSystem {
+  explicit RankTwin(Scene&) : RecordingSystem("twin", {{Phase::AfterUpdate, 10}}) {}
+};
+
+TEST(SystemOrderDeathTest, TwoSystemsOfOnePhaseCannotShareARank) {
+  EXPECT_DEBUG_DEATH(
+      {
+        Engine engine;
+        engine.ActiveScene().GetSystem<SceneRanked<10>>();
+        engine.ActiveScene().GetSystem<RankTwin>();
+      },
+      "share a rank");
+}
+
 // Made by another system during the render phase, the way the graphics device makes the
 // scene's renderer.
 struct Late : RecordingSystem {
