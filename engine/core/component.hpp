@@ -77,6 +77,7 @@ class Component : public Object {
   virtual void Update() {}       // every frame
   virtual void LateUpdate() {}   // every frame, after all other per-frame work
   virtual void FixedUpdate() {}  // every physics step
+  // Animation phase: the animator of this object calls it once per layer with IK enabled.
   virtual void OnAnimatorIK(int /*layer*/) {}
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}

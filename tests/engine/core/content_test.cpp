@@ -126,6 +126,7 @@ TEST_F(ContentTest, SettingsNameLayersAndOverridesReplaceFields) {
   GameObject* a = engine.ActiveScene().Find("A");
   EXPECT_EQ(a->Layer(), 8);
   EXPECT_EQ(engine.Layers().NameToLayer("Weapon"), 8);
+  EXPECT_EQ(Engine().Layers().NameToLayer("Weapon"), -1);  // named for this engine only
   EXPECT_EQ(a->GetComponent<Plain>()->speed, 4.0f);
 }
 
