@@ -1,4 +1,5 @@
-// Engine core figures: one headless frame of a busy scene, and copying a template.
+// Engine core figures: one headless frame of a busy scene, the cost of walking the frame's
+// phases, and copying a template.
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -46,6 +47,36 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["tweens"] = static_cast<double>(engine.GetSystem<TweenSystem>().PlayingCount());
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+// A system in every phase that does nothing: what remains is the walk by rank.
+template <int Rank>
+class Idle : public System {
+ public:
+  template <class Owner>
+  explicit Idle(Owner&)
+      : System({{Phase::PhysicsStep, Rank},
+                {Phase::AfterUpdate, Rank},
+                {Phase::Tweens, Rank},
+                {Phase::Animation, Rank},
+                {Phase::Particles, Rank},
+                {Phase::Render, Rank}}) {}
+  void Run(Phase, float) override { benchmark::ClobberMemory(); }
+};
+
+// Four engine-level and four scene-level systems in every phase, one physics step per frame.
+void BM_FramePhases(benchmark::State& state) {
+  Engine engine;
+  engine.GetSystem<Idle<1>>();
+  engine.GetSystem<Idle<3>>();
+  engine.GetSystem<Idle<5>>();
+  engine.GetSystem<Idle<7>>();
+  engine.ActiveScene().GetSystem<Idle<2>>();
+  engine.ActiveScene().GetSystem<Idle<4>>();
+  engine.ActiveScene().GetSystem<Idle<6>>();
+  engine.ActiveScene().GetSystem<Idle<8>>();
+  for (auto _ : state) engine.Frame(engine.Time().fixedDeltaTime);
+}
+BENCHMARK(BM_FramePhases)->Unit(benchmark::kMicrosecond);
 
 class Linked : public Component {
  public:

@@ -19,7 +19,8 @@ class GameObject;
 
 class CanvasSystem final : public System {
  public:
-  explicit CanvasSystem(Scene& scene) : scene_(scene) {}
+  explicit CanvasSystem(Scene& scene)
+      : System({{Phase::AfterUpdate, system_rank::kCanvasPointer}}), scene_(scene) {}
 
   // Every graphic under the point (pixels from the top-left) that is a ray-cast target, active
   // and not below a canvas group that lets rays through; topmost first: higher sorting order
@@ -31,7 +32,9 @@ class CanvasSystem final : public System {
   std::vector<Canvas*> RootCanvases();
   void Register(Canvas* canvas);
 
-  void AfterUpdate(float dt) override;
+  // This frame's press and release turned into pointer-down calls and clicks.
+  void AfterUpdate(float dt);
+  void Run(Phase, float dt) override { AfterUpdate(dt); }
 
  private:
   void Press(glm::vec2 position);

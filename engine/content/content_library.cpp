@@ -4,13 +4,16 @@
 #include <sstream>
 
 #include "engine/content/object_reader.hpp"
-#include "engine/core/layers.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/scene.hpp"
 
 namespace ink {
 
-ContentLibrary::ContentLibrary(std::filesystem::path root, const ComponentRegistry& registry)
-    : registry_(registry), root_(std::move(root)), settings_(Json::object()) {
+ContentLibrary::ContentLibrary(std::filesystem::path root, Engine& engine)
+    : registry_(engine.Registry()),
+      layers_(engine.Layers()),
+      root_(std::move(root)),
+      settings_(Json::object()) {
   std::error_code ec;
   if (!std::filesystem::is_directory(root_, ec))
     throw ContentError("content folder " + root_.string() + " does not exist");
@@ -26,10 +29,10 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const ComponentRegist
           layer = std::stoi(it.key());
         } catch (...) {
         }
-        if (layer < 0 || layer >= Layers::kCount || !it->is_string())
+        if (layer < 0 || layer >= LayerTable::kCount || !it->is_string())
           throw ContentError((root_ / "Settings.json").string() + ": layer \"" + it.key() +
                              "\" must be a number 0..31 with a name");
-        Layers::SetName(layer, it->get<std::string>());
+        layers_.SetName(layer, it->get<std::string>());
       }
     }
   }
@@ -54,7 +57,7 @@ void ContentLibrary::LoadScene(Scene& scene, std::string_view name) {
   const std::string where = (root_ / file).string();
   if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
     throw ContentError(where + ": a scene needs an \"objects\" array");
-  ObjectReader reader(where, registry_, *this, &overrides_);
+  ObjectReader reader(where, registry_, layers_, *this, &overrides_);
   std::vector<std::shared_ptr<GameObject>> roots;
   for (const auto& object : json["objects"]) roots.push_back(reader.Read(object));
   reader.Finish();
@@ -81,7 +84,7 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path) {
   } done{loadingPrefabs_, key};
 
   const Json json = ReadJson(key + ".json");
-  ObjectReader reader((root_ / (key + ".json")).string(), registry_, *this, &overrides_);
+  ObjectReader reader((root_ / (key + ".json")).string(), registry_, layers_, *this, &overrides_);
   auto root = reader.Read(json);
   reader.Finish();
   auto prefab = std::make_shared<const Prefab>(key, std::move(root));
@@ -99,7 +102,7 @@ std::shared_ptr<void> ContentLibrary::LoadResource(std::type_index type, std::st
     throw ContentError("\"" + key + "\" is not a content path");
   if (!Exists(path)) throw ContentError("resource \"" + key + "\" not found");
   const Json json = ReadJson(key + ".json");
-  ObjectReader ctx((root_ / (key + ".json")).string(), registry_, *this);
+  ObjectReader ctx((root_ / (key + ".json")).string(), registry_, layers_, *this);
   std::shared_ptr<void> resource;
   try {
     resource = loader->second(json, ctx, key);

@@ -27,13 +27,17 @@
 
 namespace ink {
 
+class Engine;
+
 class ContentLibrary final : public ContentProvider {
  public:
   using ResourceLoader =
       std::function<std::shared_ptr<void>(const Json& json, LoadContext& ctx, const std::string&)>;
 
-  // Throws ContentError when the folder does not exist or Settings.json is broken.
-  ContentLibrary(std::filesystem::path root, const ComponentRegistry& registry);
+  // The content of `engine`: its registry names the component classes, and the layer names of
+  // Settings.json go into its layer table. Throws ContentError when the folder does not exist
+  // or Settings.json is broken.
+  ContentLibrary(std::filesystem::path root, Engine& engine);
 
   void LoadScene(Scene& scene, std::string_view name) override;
   PrefabRef LoadPrefab(std::string_view path) override;
@@ -60,6 +64,7 @@ class ContentLibrary final : public ContentProvider {
 
  private:
   const ComponentRegistry& registry_;
+  LayerTable& layers_;
   std::filesystem::path root_;
   Json settings_;
   std::map<std::string, PrefabRef, std::less<>> prefabs_;

@@ -44,8 +44,13 @@ class FieldFiller final : public FieldVisitor {
 }  // namespace
 
 ObjectReader::ObjectReader(std::string file, const ComponentRegistry& registry,
-                           ContentProvider& content, const FieldOverrides* overrides)
-    : file_(std::move(file)), registry_(registry), content_(content), overrides_(overrides) {}
+                           const LayerTable& layers, ContentProvider& content,
+                           const FieldOverrides* overrides)
+    : file_(std::move(file)),
+      registry_(registry),
+      layers_(layers),
+      content_(content),
+      overrides_(overrides) {}
 
 void ObjectReader::Fail(const std::string& where, const std::string& what) const {
   throw ContentError(file_ + ": " + where + ": " + what);
@@ -93,8 +98,8 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
     if (auto it = json.find("layer"); it != json.end()) {
       if (it->is_number_integer()) {
         object->SetLayer(it->get<int>());
-      } else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0) {
-        object->SetLayer(Layers::NameToLayer(it->get<std::string>()));
+      } else if (it->is_string() && layers_.NameToLayer(it->get<std::string>()) >= 0) {
+        object->SetLayer(layers_.NameToLayer(it->get<std::string>()));
       } else {
         throw ContentError("\"layer\": unknown layer " + it->dump());
       }
@@ -170,7 +175,7 @@ void ObjectReader::Finish() {
       if (!filler.used.contains(it.key())) Fail(p.where, "unknown field \"" + it.key() + "\"");
     }
     if (!overrides_) continue;
-    auto o = overrides_->find(p.component->Type().name);
+    auto o = overrides_->find(registry_.NameOf(p.component->Type()));
     if (o == overrides_->end()) continue;
     Json values = Json::object();
     for (const auto& [field, value] : o->second) values[field] = value;

@@ -19,8 +19,8 @@ using FieldOverrides = std::map<std::string, std::map<std::string, Json>, std::l
 
 class ObjectReader final : public LoadContext {
  public:
-  ObjectReader(std::string file, const ComponentRegistry& registry, ContentProvider& content,
-               const FieldOverrides* overrides = nullptr);
+  ObjectReader(std::string file, const ComponentRegistry& registry, const LayerTable& layers,
+               ContentProvider& content, const FieldOverrides* overrides = nullptr);
 
   // Builds one object (and its children) from its JSON; fields are filled by Finish().
   std::shared_ptr<GameObject> Read(const Json& object);
@@ -30,6 +30,7 @@ class ObjectReader final : public LoadContext {
   GameObject* FindObject(std::string_view id) override;
   std::shared_ptr<const Prefab> LoadPrefab(std::string_view path) override;
   std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) override;
+  const LayerTable& Layers() const override { return layers_; }
 
  private:
   std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath);
@@ -42,6 +43,7 @@ class ObjectReader final : public LoadContext {
   };
   std::string file_;
   const ComponentRegistry& registry_;
+  const LayerTable& layers_;
   ContentProvider& content_;
   const FieldOverrides* overrides_;
   std::map<std::string, GameObject*, std::less<>> ids_;

@@ -1,6 +1,9 @@
 #include "engine/core/component.hpp"
 
+#include <cxxabi.h>
+
 #include <cassert>
+#include <cstdlib>
 
 #include "engine/core/detail/lifecycle.hpp"
 #include "engine/core/engine.hpp"
@@ -8,6 +11,14 @@
 #include "engine/core/log.hpp"
 
 namespace ink {
+
+std::string ReadableClassName(const std::type_info& type) {
+  int status = 0;
+  char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  std::string name = status == 0 && readable ? readable : type.name();
+  std::free(readable);  // NOLINT(cppcoreguidelines-no-malloc): the demangler allocates with malloc
+  return name;
+}
 
 Component::~Component() = default;
 
@@ -33,7 +44,8 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!owner_ || !owner_->GetScene() || !owner_->ActiveInHierarchy()) {
-    log::Warning("routine not started: object \"{}\" is inactive", owner_ ? owner_->Name() : "");
+    Log& log = owner_ && owner_->GetScene() ? engine().GetLog() : Log::Process();
+    log.Warning("routine not started: object \"{}\" is inactive", owner_ ? owner_->Name() : "");
     return {};
   }
   routinesStarted_ = true;
@@ -56,12 +68,14 @@ Random& Component::Rand() const {
 }
 
 void Routine::promise_type::unhandled_exception() {
+  // The routine's engine may be what failed: the process log always exists.
+  Log& log = Log::Process();
   try {
     std::rethrow_exception(std::current_exception());
   } catch (const std::exception& e) {
-    log::Error("frame routine failed: {}", e.what());
+    log.Error("frame routine failed: {}", e.what());
   } catch (...) {
-    log::Error("frame routine failed");
+    log.Error("frame routine failed");
   }
   std::terminate();
 }

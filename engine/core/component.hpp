@@ -32,13 +32,13 @@ enum HookBits : uint32_t {
   kHookUpdate = 1u << 0,
   kHookLateUpdate = 1u << 1,
   kHookFixedUpdate = 1u << 2,
-  kHookAnimatorIK = 1u << 3,
 };
 
-// What the engine knows about a component class.
+// What every engine knows about a component class, fixed by the class itself. The name content
+// uses for it, and its named operations, belong to each engine's ComponentRegistry.
 struct ComponentType {
-  std::string name;  // as content names it; the C++ name when never registered
   std::type_index type;
+  std::string className;  // the C++ name, for messages about unregistered classes
   std::function<std::shared_ptr<Component>()> create;
   uint32_t hooks = 0;
 };
@@ -80,6 +80,7 @@ class Component : public Object {
   virtual void Update() {}       // every frame
   virtual void LateUpdate() {}   // every frame, after all other per-frame work
   virtual void FixedUpdate() {}  // every physics step
+  // Animation phase: the animator of this object calls it once per layer with IK enabled.
   virtual void OnAnimatorIK(int /*layer*/) {}
   virtual void OnCollisionEnter(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
@@ -100,20 +101,21 @@ class Component : public Object {
   bool tornDown_ = false;         // its destroy hooks ran
 };
 
-// The per-class description, made on first use.
+// "ink::Thrower" rather than the compiler's mangled name.
+std::string ReadableClassName(const std::type_info& type);
+
+// The per-class description, made on first use and never changed.
 template <class T>
-ComponentType& ComponentTypeOf() {
-  static ComponentType type = [] {
+const ComponentType& ComponentTypeOf() {
+  static const ComponentType type = [] {
     uint32_t hooks = 0;
     if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) hooks |= kHookUpdate;
     if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) hooks |= kHookLateUpdate;
     if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
       hooks |= kHookFixedUpdate;
-    if (!std::is_same_v<decltype(&T::OnAnimatorIK), void (Component::*)(int)>)
-      hooks |= kHookAnimatorIK;
     std::function<std::shared_ptr<Component>()> create;
     if constexpr (std::is_default_constructible_v<T>) create = [] { return std::make_shared<T>(); };
-    return ComponentType{typeid(T).name(), typeid(T), std::move(create), hooks};
+    return ComponentType{typeid(T), ReadableClassName(typeid(T)), std::move(create), hooks};
   }();
   return type;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 
 #include "engine/core/detail/lifecycle.hpp"
 #include "engine/core/log.hpp"
@@ -59,13 +60,6 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 // --- frame ---
 
-template <class Fn>
-void Engine::ForEachSystem(Fn&& fn) {
-  systems_.ForEach(fn);
-  persistent_->ForEachSystem(fn);
-  scene_->ForEachSystem(fn);
-}
-
 void Engine::Frame(float deltaTime) {
   const float dt = deltaTime > 0 ? deltaTime : config_.deltaTime;
   time_.deltaTime = dt;
@@ -76,19 +70,51 @@ void Engine::Frame(float deltaTime) {
   input_.Sample(time_.frameCount - 1);                       // 3
   CallHooks(kHookUpdate, [](Component& c) { c.Update(); });  // 4
   ResumeRoutines(WaitKind::NextFrame);                       // 5
-  ForEachSystem([dt](System& s) { s.AfterUpdate(dt); });
-  ForEachSystem([dt](System& s) { s.Tweens(dt); });                  // 6
-  ForEachSystem([dt](System& s) { s.Animate(dt); });                 // 7
+  RunPhase(Phase::AfterUpdate, dt);
+  RunPhase(Phase::Tweens, dt);                                 // 6
+  RunPhase(Phase::Animation, dt);                              // 7
   CallHooks(kHookLateUpdate, [](Component& c) { c.LateUpdate(); });  // 8
-  ForEachSystem([](System& s) { s.Render(); });                      // 9
-  ResumeRoutines(WaitKind::EndOfFrame);                              // 10
-  RunDestruction();                                                  // 11
+  RunPhase(Phase::Particles, dt);                              // 9
+  RunPhase(Phase::Render, dt);                                 // 10
+  ResumeRoutines(WaitKind::EndOfFrame);                        // 11
+  RunDestruction();                                            // 12
   if (!pendingScene_.empty()) {
     const std::string name = std::move(pendingScene_);
     pendingScene_.clear();
     LoadSceneNow(name);
   }
   time_.time += dt;
+}
+
+void Engine::RunPhase(Phase phase, float dt) {
+  // Walk by (rank, set) rather than by position: a system made during the walk (the graphics
+  // device making the scene's renderer) still runs this time when it ranks after the one
+  // running, and the scene may be replaced while its systems run.
+  long long lastRank = std::numeric_limits<long long>::min();
+  int lastSet = -1;
+  for (;;) {
+    const SystemList* sets[] = {&systems_, &persistent_->systems_, &scene_->systems_};
+    System* next = nullptr;
+    long long nextRank = std::numeric_limits<long long>::max();
+    int nextSet = 0;
+    for (int i = 0; i < 3; ++i) {
+      for (const SystemList::Ranked& r : sets[i]->InPhase(phase)) {
+        const long long rank = r.rank;
+        const bool after = rank > lastRank || (rank == lastRank && i > lastSet);
+        if (!after) continue;
+        if (rank < nextRank) {
+          next = r.system;
+          nextRank = rank;
+          nextSet = i;
+        }
+        break;  // sorted: the first one after the cursor is this set's candidate
+      }
+    }
+    if (!next) return;
+    lastRank = nextRank;
+    lastSet = nextSet;
+    next->Run(phase, dt);
+  }
 }
 
 void Engine::RunFrames(int count) {
@@ -111,7 +137,7 @@ void Engine::RunPhysicsSteps(float dt) {
     time_.fixedTime += step;
     CallHooks(kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     ResumeRoutines(WaitKind::PhysicsStep);
-    ForEachSystem([step](System& s) { s.FixedStep(step); });
+    RunPhase(Phase::PhysicsStep, step);
     physicsAccumulator_ -= step;
     ++physicsSteps_;
     ++steps;
@@ -126,8 +152,6 @@ void Engine::CallHooks(HookBits hook, void (*call)(Component&)) {
       return life_->CallHooks(detail::kLateUpdateHooks, call);
     case kHookFixedUpdate:
       return life_->CallHooks(detail::kFixedUpdateHooks, call);
-    case kHookAnimatorIK:
-      return life_->CallHooks(detail::kAnimatorIKHooks, call);
   }
 }
 

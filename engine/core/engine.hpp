@@ -1,20 +1,24 @@
 #pragma once
 // The engine: owns the active scene, the objects kept across scene loads, time, and its inside
 // (hook lists, routine scheduler, destruction; engine/core/detail/lifecycle.hpp). One frame, in
-// this order:
+// this order (the phases are those of system.hpp; in a phase, systems run by their declared
+// rank, lowest first, the engine's own before the kept objects' scene's before the active
+// scene's at equal rank):
 //  1. "first active" (Start) hooks of components that became active since the last frame;
-//  2. for each physics step due: FixedUpdate hooks, routines waiting for the step, the
-//     simulation step (systems' FixedStep, which report contacts);
+//  2. for each physics step due: FixedUpdate hooks, routines waiting for the step, then the
+//     PhysicsStep phase: the physics world (100) steps and reports the contacts that began;
 //  3. input is sampled;
 //  4. Update hooks;
 //  5. routines waiting for the next frame or whose seconds are up, in start order; then the
-//     systems' AfterUpdate (navigation);
-//  6. tweens;
-//  7. animation pass (controllers and inverse-kinematics hooks);
+//     AfterUpdate phase: canvas pointer presses and clicks (100), navigation agents (200);
+//  6. Tweens phase: tweens (100) advance and run their callbacks;
+//  7. Animation phase: animators (100) evaluate, then call OnAnimatorIK(layer) on the
+//     components of the objects they animate;
 //  8. LateUpdate hooks;
-//  9. render;
-// 10. routines waiting for the end of the frame;
-// 11. end-of-frame and delayed destruction, then a requested scene load.
+//  9. Particles phase: particle effects (100) advance, drawn or not;
+// 10. Render phase: the graphics device (100) readies the scene's renderer (200), which draws;
+// 11. routines waiting for the end of the frame;
+// 12. end-of-frame and delayed destruction, then a requested scene load.
 
 #include <functional>
 #include <map>
@@ -24,6 +28,9 @@
 #include <vector>
 
 #include "engine/core/content_provider.hpp"
+#include "engine/core/event.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/scene.hpp"
@@ -76,6 +83,15 @@ class Engine {
   Random& Rand() { return random_; }
   Input& GetInput() { return input_; }
   ComponentRegistry& Registry() { return registry_; }
+  // This engine's own log, layer names and event trace: nothing shared with another engine.
+  Log& GetLog() { return log_; }
+  LayerTable& Layers() { return layers_; }
+  const LayerTable& Layers() const { return layers_; }
+  // Called on every Invoke of a named event of this engine's objects (the trace writer).
+  void SetEventTrace(event_trace::Hook hook) { eventTrace_ = std::move(hook); }
+  void TraceEvent(const std::string& eventName, const Object* owner) const {
+    if (eventTrace_) eventTrace_(eventName, owner);
+  }
   void SetContent(std::unique_ptr<ContentProvider> content) { content_ = std::move(content); }
   ContentProvider& Content();
   bool HasContent() const { return content_ != nullptr; }
@@ -129,14 +145,18 @@ class Engine {
   void ResumeRoutines(WaitKind kind);
   void RunDestruction();
   void CallHooks(HookBits hook, void (*call)(Component&));
-  template <class Fn>
-  void ForEachSystem(Fn&& fn);
+  // Runs the systems of one phase: the engine's, the kept objects' scene's, then the active
+  // scene's, merged by rank.
+  void RunPhase(Phase phase, float dt);
 
+  Log log_;  // first: it outlives everything that may write to it
+  LayerTable layers_;
+  event_trace::Hook eventTrace_;
   EngineConfig config_;
   TimeState time_;
   Random random_;
   Input input_;
-  ComponentRegistry registry_;
+  ComponentRegistry registry_{&log_};
   std::unique_ptr<ContentProvider> content_;
   int screenWidth_, screenHeight_;
   std::string dataFolder_ = ".";

@@ -13,9 +13,11 @@ namespace ink {
 class Object;
 
 namespace event_trace {
-// Called on every Invoke of a named event (set by the trace writer; empty otherwise).
+// What an engine calls on every Invoke of a named event of its objects (see
+// Engine::SetEventTrace; the trace writer sets one).
 using Hook = std::function<void(const std::string& eventName, const Object* owner)>;
-void SetHook(Hook hook);
+// Hands the event to the trace of the owner's engine; events of objects in no scene (stored
+// templates) are not traced.
 void Raise(const std::string& eventName, const Object* owner);
 }  // namespace event_trace
 

@@ -50,10 +50,10 @@ void FieldTraits<Color>::FromJson(Color& f, const Json& j, LoadContext&) {
   ReadNumbers(j, 4, &f.r, "a colour [r, g, b, a]");
 }
 
-void FieldTraits<LayerMask>::FromJson(LayerMask& f, const Json& j, LoadContext&) {
-  auto layerOf = [](const Json& name) {
+void FieldTraits<LayerMask>::FromJson(LayerMask& f, const Json& j, LoadContext& ctx) {
+  auto layerOf = [&ctx](const Json& name) {
     if (!name.is_string()) throw ContentError("expected layer names");
-    const int layer = Layers::NameToLayer(name.get<std::string>());
+    const int layer = ctx.Layers().NameToLayer(name.get<std::string>());
     if (layer < 0) throw ContentError("unknown layer \"" + name.get<std::string>() + "\"");
     return LayerMask::Of(layer).value;
   };
@@ -68,20 +68,5 @@ void FieldTraits<LayerMask>::FromJson(LayerMask& f, const Json& j, LoadContext&)
     throw ContentError("expected a layer mask (number, layer name or array of names)");
   }
 }
-
-namespace event_trace {
-namespace {
-Hook& CurrentHook() {
-  static Hook hook;
-  return hook;
-}
-}  // namespace
-void SetHook(Hook hook) {
-  CurrentHook() = std::move(hook);
-}
-void Raise(const std::string& eventName, const Object* owner) {
-  if (CurrentHook()) CurrentHook()(eventName, owner);
-}
-}  // namespace event_trace
 
 }  // namespace ink

@@ -47,6 +47,8 @@ class LoadContext {
   virtual GameObject* FindObject(std::string_view id) = 0;
   virtual std::shared_ptr<const Prefab> LoadPrefab(std::string_view path) = 0;
   virtual std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) = 0;
+  // The layer names of the engine the content is loaded into.
+  virtual const LayerTable& Layers() const = 0;
 };
 
 // What copying a field may ask: the copy of an object inside the copied subtree.

@@ -1,5 +1,7 @@
 #include "engine/core/game_object.hpp"
 
+#include "engine/core/engine.hpp"
+
 #include <cassert>
 #include <glm/gtc/matrix_inverse.hpp>
 
@@ -166,8 +168,8 @@ GameObject* GameObject::Root() {
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) {
-    log::Warning("\"{}\" cannot become a child of its own descendant \"{}\"", name_,
-                 parent->Name());
+    Log& log = scene_ ? scene_->engine().GetLog() : Log::Process();
+    log.Warning("\"{}\" cannot become a child of its own descendant \"{}\"", name_, parent->Name());
     return;
   }
   // Read before the move only when kept (copies of templates are linked without).

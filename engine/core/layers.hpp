@@ -1,8 +1,9 @@
 #pragma once
-// The 32 physics/render layers, their names, and 32-bit layer masks.
+// The 32 physics/render layers, an engine's table of their names, and 32-bit layer masks.
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,16 +20,22 @@ struct LayerMask {
   friend constexpr bool operator==(LayerMask, LayerMask) = default;
 };
 
-// Layer name table. Layers 0 "Default" and 5 "UI" always exist; content names the rest
-// ("Weapon", enemy and coin layers...).
-class Layers {
+// Layer names of one engine (engine.Layers()). Layers 0 "Default" and 5 "UI" always exist;
+// content's settings name the rest ("Weapon", enemy and coin layers...).
+class LayerTable {
  public:
   static constexpr int kCount = 32;
-  static int NameToLayer(std::string_view name);  // -1 when unknown
-  static const std::string& LayerToName(int layer);
-  static void SetName(int layer, std::string name);
-  static LayerMask GetMask(std::initializer_list<std::string_view> names);
-  static void ResetToDefaults();
+  static constexpr int kDefault = 0;
+  static constexpr int kUI = 5;
+
+  LayerTable();
+  int NameToLayer(std::string_view name) const;  // -1 when unknown
+  const std::string& LayerToName(int layer) const;
+  void SetName(int layer, std::string name);
+  LayerMask GetMask(std::initializer_list<std::string_view> names) const;
+
+ private:
+  std::array<std::string, kCount> names_;
 };
 
 }  // namespace ink

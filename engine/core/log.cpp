@@ -9,16 +9,6 @@
 namespace ink {
 namespace {
 
-struct Listeners {
-  std::map<int, std::function<void(LogLevel, std::string_view)>> byId;
-  int next = 1;
-  bool quiet = false;
-};
-Listeners& State() {
-  static Listeners state;
-  return state;
-}
-
 // Writes "[level] text" with nothing else, so lines read the same in tests and on screen.
 class PlainSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
  protected:
@@ -52,39 +42,42 @@ const char* LevelName(LogLevel level) {
   return "info";
 }
 
-void Write(LogLevel level, std::string_view text) {
-  if (!State().quiet) {
+}  // namespace log
+
+Log& Log::Process() {
+  static Log process;
+  return process;
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  if (!quiet_) {
     const auto lvl = level == LogLevel::Info      ? spdlog::level::info
                      : level == LogLevel::Warning ? spdlog::level::warn
                                                   : spdlog::level::err;
     Logger().log(lvl, "{}", text);
   }
   // Copy: a listener may remove itself.
-  auto listeners = State().byId;
+  auto listeners = listeners_;
   for (auto& [id, fn] : listeners) fn(level, text);
 }
 
-int AddListener(std::function<void(LogLevel, std::string_view)> listener) {
-  const int id = State().next++;
-  State().byId.emplace(id, std::move(listener));
+int Log::AddListener(Listener listener) {
+  const int id = nextId_++;
+  listeners_.emplace(id, std::move(listener));
   return id;
 }
-void RemoveListener(int id) {
-  State().byId.erase(id);
-}
-void SetQuiet(bool quiet) {
-  State().quiet = quiet;
+
+void Log::RemoveListener(int id) {
+  listeners_.erase(id);
 }
 
-}  // namespace log
-
-LogCapture::LogCapture() {
-  id_ = log::AddListener([this](LogLevel level, std::string_view text) {
+LogCapture::LogCapture(Log& log) : log_(log) {
+  id_ = log_.AddListener([this](LogLevel level, std::string_view text) {
     lines_.push_back(fmt::format("[{}] {}", log::LevelName(level), text));
   });
 }
 LogCapture::~LogCapture() {
-  log::RemoveListener(id_);
+  log_.RemoveListener(id_);
 }
 
 int LogCapture::Count(std::string_view needle) const {

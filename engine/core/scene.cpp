@@ -57,7 +57,7 @@ std::shared_ptr<GameObject> CloneTree(const GameObject& src, CopyMap& map,
     const ComponentType& type = c->Type();
     if (!type.create) {
       log::Warning("\"{}\": component {} cannot be copied (no default constructor)", src.Name(),
-                   type.name);
+                   type.className);
       continue;
     }
     Component* copy = dst->AddComponent(type.create(), type);

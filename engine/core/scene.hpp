@@ -80,10 +80,6 @@ class Scene {
   T* FindSystem() const {
     return systems_.template Find<T>();
   }
-  template <class Fn>
-  void ForEachSystem(Fn&& fn) {
-    systems_.ForEach(fn);
-  }
 
   // Places a detached tree as a root (or under `parent`) and runs its created / active hooks.
   GameObject* Adopt(std::shared_ptr<GameObject> root, GameObject* parent);
@@ -94,6 +90,7 @@ class Scene {
  private:
   // Which objects are roots changes only there.
   friend class detail::Lifecycle;
+  friend class Engine;  // runs the scene's systems in its frame phases
 
   Engine& engine_;
   detail::Lifecycle& life_;

@@ -1,7 +1,11 @@
 #pragma once
-// The systems of an engine or a scene: one of each type, made on first use with T(owner),
-// run in creation order and destroyed in reverse order.
+// The systems of an engine or a scene: one of each type, made on first use with T(owner) and
+// destroyed in reverse order of creation. Each phase keeps its systems sorted by their declared
+// rank, so the order they run in does not depend on which was made first.
 
+#include <algorithm>
+#include <array>
+#include <cassert>
 #include <map>
 #include <memory>
 #include <typeindex>
@@ -11,40 +15,68 @@
 
 namespace ink {
 
-template <class Owner>
-class SystemSet {
+class SystemList {
  public:
-  SystemSet() = default;
-  SystemSet(const SystemSet&) = delete;
-  SystemSet& operator=(const SystemSet&) = delete;
-  ~SystemSet() { Clear(); }
+  SystemList() = default;
+  SystemList(const SystemList&) = delete;
+  SystemList& operator=(const SystemList&) = delete;
+  ~SystemList() { Clear(); }
 
-  template <class T>
-  T& Get(Owner& owner) {
-    auto it = index_.find(typeid(T));
-    if (it != index_.end()) return static_cast<T&>(*systems_[it->second]);
-    systems_.push_back(std::make_unique<T>(owner));
-    index_.emplace(typeid(T), systems_.size() - 1);
-    return static_cast<T&>(*systems_.back());
+  struct Ranked {
+    int rank;
+    System* system;
+  };
+  // The systems of `phase`, lowest rank first.
+  const std::vector<Ranked>& InPhase(Phase phase) const {
+    return phases_[static_cast<size_t>(phase)];
   }
-  template <class T>
-  T* Find() const {
-    auto it = index_.find(typeid(T));
-    return it == index_.end() ? nullptr : static_cast<T*>(systems_[it->second].get());
-  }
-  template <class Fn>
-  void ForEach(Fn&& fn) {
-    // A hook may create another system: index, don't iterate.
-    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
-  }
+
   void Clear() {
+    for (auto& list : phases_) list.clear();
     while (!systems_.empty()) systems_.pop_back();
     index_.clear();
   }
 
+ protected:
+  System* Find(std::type_index type) const {
+    auto it = index_.find(type);
+    return it == index_.end() ? nullptr : systems_[it->second].get();
+  }
+  System& Insert(std::type_index type, std::unique_ptr<System> system) {
+    System& added = *system;
+    for (int p = 0; p < kPhaseCount; ++p) {
+      const std::optional<int> rank = added.RankIn(static_cast<Phase>(p));
+      if (!rank) continue;
+      auto& list = phases_[static_cast<size_t>(p)];
+      auto at = std::lower_bound(list.begin(), list.end(), *rank,
+                                 [](const Ranked& r, int value) { return r.rank < value; });
+      assert((at == list.end() || at->rank != *rank) &&
+             "two systems of one phase share a rank: their order would depend on creation");
+      list.insert(at, Ranked{*rank, &added});
+    }
+    systems_.push_back(std::move(system));
+    index_.emplace(type, systems_.size() - 1);
+    return added;
+  }
+
  private:
-  std::vector<std::unique_ptr<System>> systems_;
+  std::vector<std::unique_ptr<System>> systems_;  // creation order, for teardown
   std::map<std::type_index, size_t> index_;
+  std::array<std::vector<Ranked>, kPhaseCount> phases_;
+};
+
+template <class Owner>
+class SystemSet : public SystemList {
+ public:
+  template <class T>
+  T& Get(Owner& owner) {
+    if (System* found = SystemList::Find(typeid(T))) return static_cast<T&>(*found);
+    return static_cast<T&>(Insert(typeid(T), std::make_unique<T>(owner)));
+  }
+  template <class T>
+  T* Find() const {
+    return static_cast<T*>(SystemList::Find(typeid(T)));
+  }
 };
 
 }  // namespace ink

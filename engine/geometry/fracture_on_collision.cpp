@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
@@ -78,9 +79,9 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
     scene().Destroy(piecesRoot, kPiecesLifetime);
     return;
   }
-  const int layer = piecesLayer.empty() ? -1 : Layers::NameToLayer(piecesLayer);
+  const int layer = piecesLayer.empty() ? -1 : engine().Layers().NameToLayer(piecesLayer);
   if (!piecesLayer.empty() && layer < 0) {
-    log::Warning(
+    engine().GetLog().Warning(
         "FractureOnCollision on \"{}\": piecesLayer \"{}\" names no layer; the pieces "
         "keep theirs",
         gameObject().Name(), piecesLayer);

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
@@ -42,7 +43,8 @@ void NavigationSystem::MarkPlaced(NavMeshAgent& agent) {
   agent.placedVersion_ = object.TransformVersion();
 }
 
-NavigationSystem::NavigationSystem(Scene& /*scene*/) {}
+NavigationSystem::NavigationSystem(Scene& scene)
+    : System({{Phase::AfterUpdate, system_rank::kNavigationAgents}}), scene_(scene) {}
 
 NavigationSystem::~NavigationSystem() {
   for (NavMeshAgent* agent : agents_) agent->system_ = nullptr;
@@ -53,7 +55,7 @@ bool NavigationSystem::Build(const NavMeshSources& sources, const NavMeshBuildSe
   nav_detail::NavMeshBuildResult result = nav_detail::NavMeshData::Build(sources, settings);
   if (!result.mesh) {
     lastError_ = std::move(result.error);
-    log::Error("{}", lastError_);
+    scene_.engine().GetLog().Error("{}", lastError_);
     return false;
   }
   lastError_.clear();

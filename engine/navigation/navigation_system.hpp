@@ -1,6 +1,6 @@
 #pragma once
 // The navigation of one scene: its navigation mesh, built from the placed layout, and the crowd
-// of agents walking it. Agents move in AfterUpdate, after the every-frame hooks.
+// of agents walking it. Agents move in the after-update phase, after the every-frame hooks.
 
 #include <memory>
 #include <string>
@@ -41,7 +41,9 @@ class NavigationSystem : public System {
   // The navigable point nearest to position within maxDistance.
   bool SamplePosition(const glm::vec3& position, float maxDistance, NavMeshHit& hit) const;
 
-  void AfterUpdate(float dt) override;
+  // Moves and turns the agents by one frame.
+  void AfterUpdate(float dt);
+  void Run(Phase, float dt) override { AfterUpdate(dt); }
 
  private:
   friend class NavMeshAgent;
@@ -52,6 +54,7 @@ class NavigationSystem : public System {
   static void MarkPlaced(NavMeshAgent& agent);
   nav_detail::Crowd* GetCrowd() const { return crowd_.get(); }
 
+  Scene& scene_;
   std::unique_ptr<nav_detail::NavMeshData> mesh_;
   std::unique_ptr<nav_detail::Crowd> crowd_;  // walks mesh_, so declared after it
   std::vector<NavMeshAgent*> agents_;         // enabled agents; each unregisters on disable

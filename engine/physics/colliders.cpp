@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/physics/detail/world.hpp"
@@ -100,8 +101,9 @@ Collider::ShapeParams MeshCollider::Params() const {
 }
 
 void MeshCollider::OnFlatShape() {
-  log::Warning("MeshCollider on \"{}\": its {} points span no volume; using a thin box around them",
-               gameObject().Name(), points_.size());
+  Log& log = gameObject().GetScene() ? engine().GetLog() : Log::Process();
+  log.Warning("MeshCollider on \"{}\": its {} points span no volume; using a thin box around them",
+              gameObject().Name(), points_.size());
 }
 
 }  // namespace ink

@@ -26,7 +26,7 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 }
 
 void PhysicsWorld::SetLayerCollisionMask(int layer, LayerMask collidesWith) {
-  for (int other = 0; other < Layers::kCount; ++other)
+  for (int other = 0; other < LayerTable::kCount; ++other)
     world_->SetLayerCollision(layer, other, collidesWith.Contains(other));
 }
 

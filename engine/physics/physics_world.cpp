@@ -65,7 +65,9 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : engine_(engine), world_(std::make_unique<physics_detail::World>()) {}
+    : System({{Phase::PhysicsStep, system_rank::kPhysicsWorld}}),
+      engine_(engine),
+      world_(std::make_unique<physics_detail::World>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Scenes go before engine systems, so this is only what outlived its scene.

@@ -53,7 +53,10 @@ class PhysicsWorld : public System {
   std::vector<Collider*> OverlapSphere(const glm::vec3& centre, float radius,
                                        LayerMask mask = LayerMask::All());
 
-  void FixedStep(float dt) override;
+  // One simulation step, then the contacts that began in it (the engine runs it in the
+  // physics-step phase).
+  void FixedStep(float dt);
+  void Run(Phase, float dt) override { FixedStep(dt); }
 
   // --- called by the physics components ---
   void AddBody(RigidBody* body);

@@ -25,7 +25,7 @@ long long FrameNumber(Engine& engine) {
 
 TraceWriter::TraceWriter(Engine& engine, const std::string& path) : engine_(engine), out_(path) {
   if (!out_) return;
-  event_trace::SetHook([this](const std::string& name, const Object* owner) {
+  engine_.SetEventTrace([this](const std::string& name, const Object* owner) {
     nlohmann::ordered_json j;
     j["frame"] = FrameNumber(engine_);
     j["time"] = engine_.Time().time;
@@ -33,20 +33,24 @@ TraceWriter::TraceWriter(Engine& engine, const std::string& path) : engine_(engi
     j["object"] = OwnerName(owner);
     out_ << j.dump() << '\n';
   });
-  logListener_ = log::AddListener([this](LogLevel level, std::string_view text) {
+  // The engine's own lines, and those of code with no engine at hand (save file, fonts...).
+  auto writeLine = [this](LogLevel level, std::string_view text) {
     nlohmann::ordered_json j;
     j["frame"] = FrameNumber(engine_);
     j["time"] = engine_.Time().time;
     j["log"] = log::LevelName(level);
     j["text"] = std::string(text);
     out_ << j.dump() << '\n';
-  });
+  };
+  logListener_ = engine_.GetLog().AddListener(writeLine);
+  processLogListener_ = log::AddListener(writeLine);
 }
 
 TraceWriter::~TraceWriter() {
   if (!out_.is_open()) return;
-  event_trace::SetHook({});
-  log::RemoveListener(logListener_);
+  engine_.SetEventTrace({});
+  engine_.GetLog().RemoveListener(logListener_);
+  log::RemoveListener(processLogListener_);
 }
 
 }  // namespace ink

@@ -1,6 +1,7 @@
 #pragma once
 // --trace FILE: one JSON line per game event raised (frame, game time, the event's name, the
-// object that raised it) and per log line. Frames are counted as in pointer scripts, from 0.
+// object that raised it) and per log line, of its engine and of the process log. Frames are
+// counted as in pointer scripts, from 0.
 
 #include <fstream>
 #include <string>
@@ -21,6 +22,7 @@ class TraceWriter {
   Engine& engine_;
   std::ofstream out_;
   int logListener_ = 0;
+  int processLogListener_ = 0;
 };
 
 }  // namespace ink

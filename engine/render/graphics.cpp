@@ -10,7 +10,8 @@
 
 namespace ink {
 
-Graphics::Graphics(Engine& engine) : engine_(engine) {}
+Graphics::Graphics(Engine& engine)
+    : System({{Phase::Render, system_rank::kGraphicsDevice}}), engine_(engine) {}
 Graphics::~Graphics() = default;
 
 bool Graphics::Open(const GraphicsOptions& options, std::string* error) {
@@ -100,12 +101,12 @@ Image Graphics::ReadFrame() const {
 
 bool Graphics::SaveScreenshot(const std::string& path) {
   if (!device_) {
-    log::Error("cannot save screenshot {}: no graphics device is open", path);
+    engine_.GetLog().Error("cannot save screenshot {}: no graphics device is open", path);
     return false;
   }
   if (drawnFrame_ != engine_.Time().frameCount) RenderNow();
   if (!ReadFrame().WritePng(path)) {
-    log::Error("cannot write screenshot {}", path);
+    engine_.GetLog().Error("cannot write screenshot {}", path);
     return false;
   }
   return true;
@@ -115,7 +116,7 @@ const render::Font* Graphics::TextFont() const {
   return device_ ? &device_->font : nullptr;
 }
 
-void Graphics::Render() {
+void Graphics::Run(Phase, float) {
   if (device_ && rendering_) engine_.ActiveScene().GetSystem<RenderSystem>();
 }
 

@@ -75,8 +75,8 @@ class Graphics final : public System {
   // The font texts are drawn with (its built-in fallback when the file was missing).
   const render::Font* TextFont() const;
 
-  // Engine hook: makes sure the active scene has its RenderSystem.
-  void Render() override;
+  // Render phase, before the scene's renderer: makes sure the active scene has its RenderSystem.
+  void Run(Phase phase, float dt) override;
 
  private:
   Engine& engine_;

@@ -15,6 +15,11 @@ class NoContext : public LoadContext {
   GameObject* FindObject(std::string_view) override { return nullptr; }
   std::shared_ptr<const Prefab> LoadPrefab(std::string_view) override { return nullptr; }
   std::shared_ptr<void> LoadResource(std::type_index, std::string_view) override { return nullptr; }
+  // A material names no layers: the built-in names are enough.
+  const LayerTable& Layers() const override {
+    static const LayerTable builtIn;
+    return builtIn;
+  }
 };
 
 }  // namespace

@@ -183,7 +183,7 @@ void ParticleSimulation::Add(ParticleSystem* system) {
   systems_.emplace_back(system);
 }
 
-void ParticleSimulation::Animate(float dt) {
+void ParticleSimulation::Advance(float dt) {
   std::erase_if(systems_, [](const Ref<ParticleSystem>& ref) { return !ref; });
   for (size_t i = 0; i < systems_.size(); ++i) {
     ParticleSystem* system = systems_[i].Get();

@@ -5,7 +5,7 @@
 
 namespace ink {
 
-void RenderSystem::Render() {
+void RenderSystem::Run(Phase, float) {
   Engine& engine = scene_.engine();
   // The active scene's system draws the frame, kept objects included; others stay idle.
   if (&engine.ActiveScene() != &scene_) return;

@@ -10,8 +10,9 @@ class Scene;
 
 class RenderSystem final : public System {
  public:
-  explicit RenderSystem(Scene& scene) : scene_(scene) {}
-  void Render() override;
+  explicit RenderSystem(Scene& scene)
+      : System({{Phase::Render, system_rank::kSceneRenderer}}), scene_(scene) {}
+  void Run(Phase, float dt) override;
 
  private:
   Scene& scene_;

@@ -1,6 +1,6 @@
 #pragma once
 // The engine's tween runner (an engine-level system, kept across scene loads): advances every
-// playing tween by the frame time in frame step 6. Get it with engine.GetSystem<TweenSystem>();
+// playing tween by the frame time in the tweens phase. Get it with engine.GetSystem<TweenSystem>();
 // the DO... functions of transform_tweens.hpp, canvas_tweens.hpp and material_tweens.hpp find it
 // from their target.
 
@@ -19,10 +19,12 @@ namespace ink {
 
 class TweenSystem : public System {
  public:
-  explicit TweenSystem(Engine&) {}
+  explicit TweenSystem(Engine&) : System({{Phase::Tweens, system_rank::kTweens}}) {}
   ~TweenSystem() override;
 
-  void Tweens(float dt) override;
+  // Advances every playing tween by dt and runs the callbacks that fall due.
+  void Tweens(float dt);
+  void Run(Phase, float dt) override { Tweens(dt); }
 
   // Plain values through a getter and a setter, without a target (see Tween::SetTarget).
   Tween To(std::function<float()> get, std::function<void(float)> set, float end, float duration);

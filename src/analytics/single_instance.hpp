@@ -12,7 +12,7 @@ template <class T>
 bool ClaimSingleInstance(T& self, Ref<T>& instance) {
   if (instance) {
     // The warning's wording is the one the game has always logged for a duplicate.
-    log::Warning("There is already an instance of GameManager.");
+    self.engine().GetLog().Warning("There is already an instance of GameManager.");
     self.engine().Destroy(&self.gameObject());
     return false;
   }

@@ -1,5 +1,6 @@
 #include "src/enemies/wave.hpp"
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "src/enemies/follow_player.hpp"
 #include "src/enemies/row.hpp"
@@ -27,7 +28,7 @@ void Wave::ActivateAllEnemies() {
     if (enemy) enemy->SetActive(true);
   if (!rows.empty()) ActivateRow(rows.front().Get());
   timeElapsed = 0.0f;
-  log::Info("first wave activated");
+  engine().GetLog().Info("first wave activated");
 }
 
 void Wave::ActivateRow(Row* row) {

@@ -61,7 +61,7 @@ bool GameManager::LoadLevel() {
   const std::string path = "Levels/Level" + std::to_string(id);
   // Without its layout the level cannot be played: the run ends with one line naming it.
   auto fail = [&](const std::string& why) {
-    log::Error("level layout \"{}\" cannot be used: {}", path, why);
+    engine().GetLog().Error("level layout \"{}\" cannot be used: {}", path, why);
     engine().RequestQuit(1);
     return false;
   };

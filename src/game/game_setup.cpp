@@ -76,8 +76,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
 }
 
 std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& root,
-                                                   const ComponentRegistry& registry) {
-  auto content = std::make_unique<ContentLibrary>(root, registry);
+                                                   Engine& engine) {
+  auto content = std::make_unique<ContentLibrary>(root, engine);
   content->AddResourceLoader<Material>(LoadMaterialResource);
   content->AddResourceLoader<Mesh>(LoadMeshResource);
   content->AddResourceLoader<Inventory>(Inventory::FromJson);
@@ -86,7 +86,7 @@ std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& 
 
 ContentLibrary& SetUpGame(Engine& engine, const std::filesystem::path& root) {
   RegisterAllComponents(engine.Registry());
-  auto content = MakeContentLibrary(root, engine.Registry());
+  auto content = MakeContentLibrary(root, engine);
   ContentLibrary& ref = *content;
   engine.GetSystem<GameServices>().settings = ServiceSettings::FromSettings(ref.Settings());
   engine.SetContent(std::move(content));

@@ -14,7 +14,7 @@ class Engine;
 void RegisterAllComponents(ComponentRegistry& registry);
 // The content folder with every resource loader; throws ContentError when the folder is bad.
 std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& root,
-                                                   const ComponentRegistry& registry);
+                                                   Engine& engine);
 // Registers everything and gives `engine` the content at `root` (kept by the engine).
 ContentLibrary& SetUpGame(Engine& engine, const std::filesystem::path& root);
 

@@ -83,12 +83,12 @@ void PlayerControl::EnableFov1(bool enable) {
 }
 
 void PlayerControl::OnWaveActivated() {
-  log::Info("OnWaveActivated ");
+  engine().GetLog().Info("OnWaveActivated ");
   waveFound_ = true;
 }
 
 void PlayerControl::OnWaveComplete() {
-  log::Info("OnWaveComplete ");
+  engine().GetLog().Info("OnWaveComplete ");
   if (zoneClearedImg) {
     Ref<GameObject> banner(&zoneClearedImg->gameObject());
     NewSequence(engine())

@@ -12,7 +12,7 @@ void LevelCompletePanel::Awake() {
   if (!ConnectFirstButton(gameObject(), [self] {
         if (self) self->OnClickNextBtn();
       }))
-    log::Warning("LevelCompletePanel on \"{}\" has no button", gameObject().Name());
+    engine().GetLog().Warning("LevelCompletePanel on \"{}\" has no button", gameObject().Name());
 }
 
 void LevelCompletePanel::OnClickNextBtn() {

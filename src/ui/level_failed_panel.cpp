@@ -12,7 +12,7 @@ void LevelFailedPanel::Awake() {
   if (!ConnectFirstButton(gameObject(), [self] {
         if (self) self->OnClickRetry();
       }))
-    log::Warning("LevelFailedPanel on \"{}\" has no button", gameObject().Name());
+    engine().GetLog().Warning("LevelFailedPanel on \"{}\" has no button", gameObject().Name());
 }
 
 void LevelFailedPanel::OnClickRetry() {

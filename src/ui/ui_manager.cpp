@@ -33,7 +33,7 @@ void UIManager::SwitchScreen(Screen screen) {
   BaseScreen* next = FindByScreen(screen);
   if (!next) {
     // Content without that panel: keep what is shown rather than leave the screen empty.
-    log::Warning("SwitchScreen: no panel for screen {}", static_cast<int>(screen));
+    engine().GetLog().Warning("SwitchScreen: no panel for screen {}", static_cast<int>(screen));
     return;
   }
   for (const Ref<BaseScreen>& panel : screens)
@@ -66,7 +66,7 @@ std::vector<Graphic*> RaycastAtPointer(Engine& engine) {
 }
 
 Graphic* FirstOnUiLayer(const std::vector<Graphic*>& results) {
-  const int uiLayer = Layers::NameToLayer("UI");
+  const int uiLayer = LayerTable::kUI;
   for (Graphic* hit : results)
     if (hit && hit->gameObject().Layer() == uiLayer) return hit;
   return nullptr;

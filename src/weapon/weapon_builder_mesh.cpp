@@ -96,7 +96,7 @@ GameObject* WeaponBuilder::CreateWeapon(const std::shared_ptr<Mesh>& mesh) {
   root->AddComponent<RigidBody>()->SetKinematic(true);
   Weapon* weapon = root->AddComponent<Weapon>();
 
-  const int weaponLayer = Layers::NameToLayer("Weapon");
+  const int weaponLayer = engine().Layers().NameToLayer("Weapon");
   for (int i = 0; i < kBladeCount; ++i) {
     GameObject* blade = scene().CreateObject("Weapon_" + std::to_string(i));
     blade->SetTag("Weapon");

@@ -140,8 +140,7 @@ void Lifecycle::ComponentAdded(Component& c) {
   EventBinder binder(&c);
   c.VisitFields(binder);
   const uint32_t hooks = c.type_->hooks;
-  const uint32_t bits[kHookKinds] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate,
-                                     kHookAnimatorIK};
+  const uint32_t bits[kHookKinds] = {kHookUpdate, kHookLateUpdate, kHookFixedUpdate};
   for (int k = 0; k < kHookKinds; ++k)
     if (hooks & bits[k]) hooks_[k].Add(&c, c.hookSlots_[k]);
 }

@@ -25,7 +25,7 @@ struct TimeState;
 
 namespace ink::detail {
 
-enum HookIndex { kUpdateHooks, kLateUpdateHooks, kFixedUpdateHooks, kAnimatorIKHooks, kHookKinds };
+enum HookIndex { kUpdateHooks, kLateUpdateHooks, kFixedUpdateHooks, kHookKinds };
 
 class Lifecycle {
  public:

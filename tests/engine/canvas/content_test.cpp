@@ -38,7 +38,7 @@ TEST(CanvasContentTest, AUserInterfaceLoadedFromContentIsLaidOutBeforeItsFirstFr
   ]})";
   Engine engine({.screenWidth = 1080, .screenHeight = 1920});
   RegisterCanvasComponents(engine.Registry());
-  engine.SetContent(std::make_unique<ContentLibrary>(root, engine.Registry()));
+  engine.SetContent(std::make_unique<ContentLibrary>(root, engine));
   engine.LoadSceneNow("Hud");
 
   GameObject* progress = engine.ActiveScene().Find("Canvas/Progress");

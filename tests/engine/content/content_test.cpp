@@ -25,7 +25,7 @@ class ContentTest : public ::testing::Test {
     std::ofstream(root / file) << text;
   }
   ContentLibrary& Library() {
-    auto lib = std::make_unique<ContentLibrary>(root, engine.Registry());
+    auto lib = std::make_unique<ContentLibrary>(root, engine);
     ContentLibrary& ref = *lib;
     engine.SetContent(std::move(lib));
     return ref;
@@ -102,7 +102,7 @@ TEST_F(ContentTest, BadContentNamesFileObjectAndField) {
 }
 
 TEST_F(ContentTest, MissingFolderAndSceneAreErrors) {
-  EXPECT_THROW(ContentLibrary(root / "nowhere", engine.Registry()), ContentError);
+  EXPECT_THROW(ContentLibrary(root / "nowhere", engine), ContentError);
   Library();
   try {
     engine.LoadSceneNow("Absent");
@@ -121,7 +121,8 @@ TEST_F(ContentTest, SettingsNameLayersAndOverridesReplaceFields) {
   engine.LoadSceneNow("Main");
   GameObject* a = engine.ActiveScene().Find("A");
   EXPECT_EQ(a->Layer(), 8);
-  EXPECT_EQ(Layers::NameToLayer("Weapon"), 8);
+  EXPECT_EQ(engine.Layers().NameToLayer("Weapon"), 8);
+  EXPECT_EQ(Engine().Layers().NameToLayer("Weapon"), -1);  // named for this engine only
   EXPECT_EQ(a->GetComponent<Plain>()->speed, 4.0f);
 }
 

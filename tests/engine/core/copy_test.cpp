@@ -74,13 +74,13 @@ TEST(EventTest, ListenersRunInOrderAndTraceNamesTheField) {
   const int second = probe->onPoke.AddListener([&] { order.push_back(2); });
   probe->onPoke.AddListener([&] { order.push_back(3); });
   std::vector<std::string> traced;
-  event_trace::SetHook([&](const std::string& name, const Object* owner) {
+  engine.SetEventTrace([&](const std::string& name, const Object* owner) {
     traced.push_back(name + " by " + dynamic_cast<const Component*>(owner)->gameObject().Name());
   });
   probe->onPoke.Invoke();
   probe->onPoke.RemoveListener(second);
   probe->onPoke.Invoke();
-  event_trace::SetHook({});
+  engine.SetEventTrace({});
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 1, 3}));
   EXPECT_EQ(traced, (std::vector<std::string>{"onPoke by Poker", "onPoke by Poker"}));
 }

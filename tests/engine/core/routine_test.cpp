@@ -128,10 +128,9 @@ TEST_F(RoutineTest, StopByHandleAndWhenDeactivatedOrDestroyed) {
 TEST_F(RoutineTest, InactiveObjectStartsNoRoutine) {
   Runner* r = MakeRunner();
   r->gameObject().SetActive(false);
-  LogCapture capture;
-  log::SetQuiet(true);
+  LogCapture capture(engine.GetLog());
+  engine.GetLog().SetQuiet(true);
   RoutineHandle h = r->StartRoutine(r->EveryFrame());
-  log::SetQuiet(false);
   EXPECT_FALSE(h.IsRunning());
   EXPECT_TRUE(notes.empty());
   EXPECT_TRUE(capture.Contains("inactive"));

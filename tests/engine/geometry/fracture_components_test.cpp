@@ -93,13 +93,12 @@ void Steps(Engine& engine, int count) {
 class BreakableWeapon : public testing::Test {
  protected:
   void SetUp() override {
-    Layers::SetName(kWeaponLayer, "Weapon");
+    engine.Layers().SetName(kWeaponLayer, "Weapon");
     const WeaponRig rig = MakeWeapon(scene, material);
     weapon = rig.weapon;
     body = rig.body;
     fracture = rig.fracture;
   }
-  void TearDown() override { Layers::ResetToDefaults(); }
   void Steps(int count) { ink::Steps(engine, count); }
 
   Engine engine;
@@ -273,6 +272,7 @@ class KinematicMover : public Component {
 // The struck enemy's speed right after a kinematic weapon at 10 m/s breaks on it.
 float EnemySpeedAfterKinematicStrike(bool adjustForKinematic) {
   Engine engine;
+  engine.Layers().SetName(kWeaponLayer, "Weapon");
   Scene& scene = engine.ActiveScene();
   const WeaponRig rig = MakeWeapon(scene, std::make_shared<Material>());
   RigidBody* enemy = MakeTarget(scene, "Enemy");
@@ -309,6 +309,7 @@ struct StrikeCase {
   int expectedPieceLayer = kWeaponLayer;
   bool warns = false;  // about the pieces' layer
 };
+void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.name; }
 
 class Strike : public BreakableWeapon, public testing::WithParamInterface<StrikeCase> {};
 
@@ -327,10 +328,10 @@ TEST_P(Strike, BreaksOnlyWhenArmedAgainstTheGivenTagHardEnough) {
   GameObject* root = nullptr;
   fracture->onFractureEvent.AddListener([&](GameObject*, GameObject* r) { root = r; });
   Ref<GameObject> weaponRef(weapon);
-  LogCapture log;
-  log::SetQuiet(true);
+  LogCapture log(engine.GetLog());
+  engine.GetLog().SetQuiet(true);
   Steps(15);  // 1.5 m to cover at 10 m/s: 0.15 s
-  log::SetQuiet(false);
+  engine.GetLog().SetQuiet(false);
   ASSERT_EQ(root != nullptr, c.breaks);
   if (!c.breaks) {
     EXPECT_TRUE(weaponRef);
@@ -403,6 +404,7 @@ class CollisionCount : public Component {
 std::vector<float> PieceSpeedsAfterStrike(float falloffRadius, const std::vector<float>& xs,
                                           const std::vector<float>& masses) {
   Engine engine;
+  engine.Layers().SetName(kWeaponLayer, "Weapon");
   Scene& scene = engine.ActiveScene();
   const WeaponRig rig = MakeWeapon(scene, std::make_shared<Material>());
   MakeTarget(scene, "Enemy");
@@ -441,7 +443,6 @@ std::vector<float> PieceSpeedsAfterStrike(float falloffRadius, const std::vector
 }
 
 TEST(StrikePush, SharesTheStrikeByMassAndFadesOutAtTheFalloffRadius) {
-  Layers::SetName(kWeaponLayer, "Weapon");
   // No falloff: v = 10 * 3 / (m + 3), applied as 4 m v, gives 4 v: 30 for 1 kg, 24 for 2 kg.
   const std::vector<float> full = PieceSpeedsAfterStrike(0.0f, {6.0f, 9.5f}, {1.0f, 2.0f});
   EXPECT_NEAR(full[0], 30.0f, 0.5f);
@@ -453,7 +454,6 @@ TEST(StrikePush, SharesTheStrikeByMassAndFadesOutAtTheFalloffRadius) {
   EXPECT_GT(faded[1], 0.5f);
   EXPECT_LT(faded[0], 30.0f * (1.0f - 25.0f / 64.0f));
   EXPECT_EQ(faded[2], 0.0f);
-  Layers::ResetToDefaults();
 }
 
 }  // namespace
@@ -473,7 +473,7 @@ TEST(FractureContent, TagAndPiecesLayerComeFromContentAndDefaultToNone) {
   ]})";
   Engine engine;
   RegisterGeometryComponents(engine.Registry());
-  engine.SetContent(std::make_unique<ContentLibrary>(folder.Path(), engine.Registry()));
+  engine.SetContent(std::make_unique<ContentLibrary>(folder.Path(), engine));
   engine.LoadSceneNow("Main");
 
   const auto* set = engine.ActiveScene().Find("Set")->GetComponent<FractureOnCollision>();

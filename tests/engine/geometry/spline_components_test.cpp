@@ -157,7 +157,7 @@ TEST(GeometryContent, SplineTemplateLoadsAndSweepsATube) {
   ]})";
   Engine engine;
   RegisterGeometryComponents(engine.Registry());
-  engine.SetContent(std::make_unique<ContentLibrary>(root, engine.Registry()));
+  engine.SetContent(std::make_unique<ContentLibrary>(root, engine));
   engine.LoadSceneNow("Main");
 
   GameObject* weapon = engine.ActiveScene().Find("Weapon");

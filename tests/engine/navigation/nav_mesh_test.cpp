@@ -100,7 +100,7 @@ TEST_P(NoWalkableMeshTest, ReportsAOneLineErrorNamingTheLayout) {
   GameObject* root = scene.GetScene().CreateObject("Level7");
   for (const Box& box : GetParam().boxes) scene.AddBox(*root, box);
 
-  LogCapture capture;
+  LogCapture capture(scene.GetScene().engine().GetLog());
   EXPECT_FALSE(scene.Navigation().BuildFromLayout(*root)) << GetParam().what;
   const std::string& error = scene.Navigation().LastError();
   EXPECT_NE(error.find("'Level7'"), std::string::npos) << error;

@@ -319,7 +319,7 @@ TEST(MeshCollider, HullRestsOnItsPoints) {
 TEST(MeshCollider, FlatPointsWarnAndBecomeAThinBox) {
   PhysicsScene s;
   s.Floor();
-  LogCapture log;
+  LogCapture log(s.GetEngine().GetLog());
   GameObject* sheet = s.Object("Sheet", {0.0f, 1.0f, 0.0f});
   auto* mesh = sheet->AddComponent<MeshCollider>();
   mesh->SetPoints(

@@ -40,7 +40,7 @@ class RenderContentTest : public ::testing::Test {
                                       "bursts": [{"time": 0.1, "count": 3}], "playOnAwake": false}]}
     ]})");
     RegisterRenderComponents(engine.Registry());
-    auto library = std::make_unique<ContentLibrary>(root, engine.Registry());
+    auto library = std::make_unique<ContentLibrary>(root, engine);
     library->AddResourceLoader<Material>(LoadMaterialResource);
     library->AddResourceLoader<Mesh>(LoadMeshResource);
     engine.SetContent(std::move(library));

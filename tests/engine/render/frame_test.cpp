@@ -100,7 +100,7 @@ TEST_F(FrameTest, WorldRightIsScreenRight) {
 }
 
 TEST_F(FrameTest, CameraDrawsOnlyTheLayersOfItsCullingMask) {
-  Layers::SetName(9, "Weapon");
+  engine.Layers().SetName(9, "Weapon");
   Camera* camera = AddCamera({0, 0, -5}, Color::Black());
   AddCube({-0.8f, 0, 0}, Color::Red(), 0);
   AddCube({0.8f, 0, 0}, {0, 1, 0, 1}, 9);
@@ -118,11 +118,10 @@ TEST_F(FrameTest, CameraDrawsOnlyTheLayersOfItsCullingMask) {
     EXPECT_TRUE(ColorNear(left, c.left ? Color::Red() : Color::Black())) << c.mask.value;
     EXPECT_TRUE(ColorNear(right, c.right ? Color{0, 1, 0, 1} : Color::Black())) << c.mask.value;
   }
-  Layers::ResetToDefaults();
 }
 
 TEST_F(FrameTest, LaterCameraWithDepthClearOverlaysTheFirst) {
-  Layers::SetName(9, "Weapon");
+  engine.Layers().SetName(9, "Weapon");
   Camera* main = AddCamera({0, 0, -5}, Color::Black());
   main->cullingMask = LayerMask::Of(0);
   Camera* overlay = AddCamera({0, 0, -5});
@@ -137,7 +136,6 @@ TEST_F(FrameTest, LaterCameraWithDepthClearOverlaysTheFirst) {
   // The overlay's cube sits inside the main cube yet shows, because the overlay cleared depth.
   EXPECT_TRUE(ColorNear(frame.Pixel(kWidth / 2, kHeight / 2), {0, 1, 0, 1}));
   EXPECT_TRUE(ColorNear(frame.Pixel(kWidth / 2 + 10, kHeight / 2), Color::Red()));
-  Layers::ResetToDefaults();
 }
 
 TEST_F(FrameTest, PerRendererMaterialChangesOnlyThatRenderer) {
@@ -216,11 +214,10 @@ TEST_F(FrameTest, ScreenshotDrawsTheCurrentFrameWhenDrawingIsOff) {
 TEST_F(FrameTest, UnwritableScreenshotPathFailsWithOneLineNamingIt) {
   AddCamera({0, 0, -5});
   engine.Frame();
-  LogCapture capture;
-  log::SetQuiet(true);
+  LogCapture capture(engine.GetLog());
+  engine.GetLog().SetQuiet(true);
   const std::string path = "/nonexistent-folder/shot.png";
   EXPECT_FALSE(graphics().SaveScreenshot(path));
-  log::SetQuiet(false);
   ASSERT_EQ(capture.Lines().size(), 1u);
   EXPECT_NE(capture.Lines()[0].find(path), std::string::npos);
 }

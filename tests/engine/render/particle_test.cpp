@@ -38,6 +38,26 @@ TEST_F(ParticleTest, BurstThenDeathEndsAliveAtTheLifetime) {
   EXPECT_FALSE(ps->IsAlive());
 }
 
+// Starts an effect from its late hook, the way a follow camera or a hit flash would.
+class LatePlayer : public Component {
+ public:
+  ParticleSystem* effect = nullptr;
+  void LateUpdate() override {
+    if (effect && !effect->IsPlaying()) effect->Play();
+  }
+};
+
+TEST_F(ParticleTest, EffectsAdvanceAfterTheLateHooksOfTheSameFrame) {
+  ParticleSystem* ps = Add();
+  ps->Stop();  // it played on awake, before the fixture could say otherwise
+  ASSERT_FALSE(ps->IsPlaying());
+  ps->bursts = {{0.0f, 5}};
+  engine.ActiveScene().CreateObject("Player")->AddComponent<LatePlayer>()->effect = ps;
+  Run(1);  // Start, then LateUpdate plays it, then the particles phase fires the burst
+  EXPECT_TRUE(ps->IsPlaying());
+  EXPECT_EQ(ps->particleCount(), 5);
+}
+
 TEST_F(ParticleTest, RateOverTimeEmitsItsCountPerSecond) {
   ParticleSystem* ps = Add();
   ps->rateOverTime = 30;

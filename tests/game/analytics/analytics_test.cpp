@@ -75,12 +75,11 @@ TEST(Analytics, CopiesInAReloadedSceneWarnAndGoAwayAndTheServiceStartsOnce) {
   FBAnalytics* firstSocial = FBAnalytics::Instance.Get();
   ASSERT_TRUE(first && firstSocial);
 
-  log::SetQuiet(true);
-  LogCapture capture;
+  LogCapture capture(run.engine.GetLog());
+  run.engine.GetLog().SetQuiet(true);
   run.engine.LoadScene("Main");
   run.engine.Frame();
   run.engine.Frame();
-  log::SetQuiet(false);
   EXPECT_EQ(capture.Count("[warning] There is already an instance of GameManager."), 2);
   EXPECT_EQ(GA::Instance.Get(), first);
   EXPECT_EQ(FBAnalytics::Instance.Get(), firstSocial);

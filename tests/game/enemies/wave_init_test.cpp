@@ -64,10 +64,9 @@ TEST(WaveInit, APresetWaveShowsItsEnemiesAndStartsItsFirstRowAtOnce) {
   Row* first = s.AddRow(2);
   Row* second = s.AddRow(1);
   s.wave->activated = true;
-  log::SetQuiet(true);
-  LogCapture capture;
+  LogCapture capture(s.engine.GetLog());
+  s.engine.GetLog().SetQuiet(true);
   s.wave->Init(Color::White());
-  log::SetQuiet(false);
   EXPECT_EQ(capture.Count("[info] first wave activated"), 1);
   EXPECT_TRUE(first->activated);
   EXPECT_FALSE(second->activated);

@@ -168,10 +168,9 @@ TEST(GameManager, AnUnusableLayoutEndsTheRunWithOneErrorNamingIt) {
     GameRun run(content.folder.Path());
     run.content->AddFieldOverride("GameManager", "test", true);
     run.content->AddFieldOverride("GameManager", "testLevelId", id);
-    log::SetQuiet(true);
-    LogCapture capture;
+    LogCapture capture(run.engine.GetLog());
+    run.engine.GetLog().SetQuiet(true);
     run.engine.LoadSceneNow("Main");
-    log::SetQuiet(false);
     ASSERT_EQ(capture.Lines().size(), 1u);
     EXPECT_EQ(capture.Lines()[0].rfind("[error] ", 0), 0u) << capture.Lines()[0];
     EXPECT_EQ(capture.Count("\"Levels/Level" + std::to_string(id) + "\""), 1) << capture.Lines()[0];

@@ -72,8 +72,8 @@ TEST(PlayerLevelSetup, WaveEventsDriveTheFlagCountersAndTexts) {
   GameManager::totalEnemies = 4;
   s.player->RegisterWavesCallbacks({wave});
 
-  log::SetQuiet(true);
-  LogCapture capture;
+  LogCapture capture(s.engine.GetLog());
+  s.engine.GetLog().SetQuiet(true);
   wave->onWaveActivateEvent.Invoke();
   EXPECT_TRUE(s.player->waveFound());
   wave->onEnemyKilledEvent.Invoke(0, enemy);
@@ -87,7 +87,6 @@ TEST(PlayerLevelSetup, WaveEventsDriveTheFlagCountersAndTexts) {
   EXPECT_EQ(s.player->pointsTxt->text, "10");
 
   wave->onWaveCompleteEvent.Invoke();
-  log::SetQuiet(false);
   EXPECT_FALSE(s.player->waveFound());
   EXPECT_EQ(capture.Count("[info] OnWaveActivated "), 1);
   EXPECT_EQ(capture.Count("[info] OnWaveComplete "), 1);

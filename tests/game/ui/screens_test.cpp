@@ -184,10 +184,9 @@ TEST(Screens, AScreenWithoutAPanelIsNamedInAWarningAndChangesNothing) {
   auto* menu = s.Add<MenuPanel>("Menu", Screen::MENU_PANEL);
   s.ui->Init();
   s.ui->SwitchScreen(Screen::MENU_PANEL);
-  log::SetQuiet(true);
-  LogCapture capture;
+  LogCapture capture(s.engine.GetLog());
+  s.engine.GetLog().SetQuiet(true);
   s.ui->SwitchScreen(Screen::LEVEL_FAILED_PANEL);
-  log::SetQuiet(false);
   ASSERT_EQ(capture.Lines().size(), 1u);
   EXPECT_EQ(capture.Count("[warning] SwitchScreen: no panel for screen 3"), 1);
   EXPECT_TRUE(menu->gameObject().ActiveSelf());
@@ -260,7 +259,7 @@ TEST(Screens, PointerTestsCountOnlyElementsOnTheUiLayer) {
 
   EXPECT_FALSE(UIManager::IsPointerOverUIElement(engine));
   EXPECT_EQ(UIManager::GetObjectOverUIElement(engine), nullptr);
-  element->SetLayer(Layers::NameToLayer("UI"));
+  element->SetLayer(engine.Layers().NameToLayer("UI"));
   EXPECT_TRUE(UIManager::IsPointerOverUIElement(engine));
   EXPECT_EQ(UIManager::GetObjectOverUIElement(engine), element);
   EXPECT_FALSE(UIManager::IsPointerOverUIElement(std::vector<Graphic*>{}));

@@ -30,7 +30,7 @@ class ThrowRange {
   static constexpr float kGroundTop = 0.0f;
 
   ThrowRange() : scene(engine.ActiveScene()) {
-    NameTestLayers();
+    NameTestLayers(engine);
     // The manager only lends its references here: it stays inactive, so it never loads a level.
     GameObject* managerObject = scene.CreateObject("Game Manager");
     managerObject->SetActive(false);

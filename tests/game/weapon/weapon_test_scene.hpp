@@ -31,10 +31,10 @@ inline constexpr int kWeaponLayer = 8;
 inline constexpr int kEnemyLayer = 9;
 inline constexpr int kDrawLayer = 10;
 
-inline void NameTestLayers() {
-  Layers::SetName(kWeaponLayer, "Weapon");
-  Layers::SetName(kEnemyLayer, "Enemy");
-  Layers::SetName(kDrawLayer, "Draw");
+inline void NameTestLayers(Engine& engine) {
+  engine.Layers().SetName(kWeaponLayer, "Weapon");
+  engine.Layers().SetName(kEnemyLayer, "Enemy");
+  engine.Layers().SetName(kDrawLayer, "Draw");
 }
 
 // The stroke line: a line renderer and the stroke's points.
@@ -73,7 +73,7 @@ class DrawingRig {
   static constexpr float kSurfaceTop = 0.1f;
 
   explicit DrawingRig(float inkVolume = 4.0f) : scene(engine.ActiveScene()) {
-    NameTestLayers();
+    NameTestLayers(engine);
     GameObject* camObject = scene.CreateObject("Draw Camera");
     camObject->SetPosition({0.0f, 10.0f, 0.0f});
     camObject->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
