@@ -1,13 +1,19 @@
 // Rendering cost of one frame of a busy scene (300 meshes, 10 lines, 200 particles, 30 canvas
 // texts) at 540 x 960 on the headless device (SDL off-screen driver, Mesa's software GL).
 //   BM_BuildFrame:          walking the scene into the frame description (our CPU work alone)
+//   BM_BuildFrameSkinned:   the same with 50 skinned characters of 20 bones each added (their
+//                           bone palettes and posed bounds; no GL device open); /posed: every
+//                           bone is turned before each build, as an animation would, so the
+//                           bones' world matrices are recomputed in the walk
 //   BM_RenderFrame:         build and submit the GL commands (CPU time, driver work not awaited)
 //   BM_RenderFrameFinished: the whole frame, waiting for the software rasteriser (glFinish)
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "engine/canvas/canvas.hpp"
 #include "engine/canvas/graphic.hpp"
@@ -26,18 +32,63 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/primitives.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 
 namespace ink {
 namespace {
 
+// A capsule body on a stack of 20 bones, each vertex shared by the two bones nearest its height.
+constexpr int kCharacterBones = 20;
+
+std::shared_ptr<Mesh> CharacterMesh() {
+  auto mesh = std::make_shared<Mesh>(*BuiltinMesh("Capsule"));
+  std::vector<glm::u16vec4> indices;
+  std::vector<glm::vec4> weights;
+  for (const glm::vec3& v : mesh->Vertices()) {
+    const float at = std::clamp((v.y + 1.0f) / 2.0f, 0.0f, 1.0f) * (kCharacterBones - 1);
+    const auto below = static_cast<uint16_t>(std::min<float>(at, kCharacterBones - 2));
+    const float up = at - below;
+    indices.push_back({below, below + 1, 0, 0});
+    weights.push_back({1 - up, up, 0, 0});
+  }
+  mesh->SetBoneInfluences(std::move(indices), std::move(weights));
+  return mesh;
+}
+
+void AddCharacter(Scene& scene, glm::vec3 position, const std::shared_ptr<Mesh>& mesh,
+                  const std::shared_ptr<Material>& material, std::vector<GameObject*>& allBones) {
+  GameObject* root = scene.CreateObject("Character");
+  root->SetPosition(position);
+  std::vector<Ref<GameObject>> bones;
+  GameObject* parent = root;
+  for (int i = 0; i < kCharacterBones; ++i) {
+    GameObject* bone = scene.CreateObject("Bone", parent);
+    bone->SetLocalPosition({0, i == 0 ? -1.0f : 2.0f / (kCharacterBones - 1), 0});
+    bones.emplace_back(bone);
+    allBones.push_back(bone);
+    parent = bone;
+  }
+  auto* skin = scene.CreateObject("Body", root)->AddComponent<SkinnedMeshRenderer>();
+  skin->mesh = mesh;
+  skin->sharedMaterial = material;
+  skin->SetBones(std::move(bones));
+  skin->BindToCurrentPose();
+  // A bend along the spine, so the palette is not the identity.
+  for (const Ref<GameObject>& bone : skin->Bones()) bone->SetLocalEulerAngles({4, 0, 3});
+}
+
 struct BusyScene {
   Engine engine;
   Graphics* graphics = nullptr;
+  std::vector<GameObject*> bones;  // of the skinned characters
 
-  BusyScene() {
+  // With `openGraphics` false the scene is only walked, never drawn (no GL device open).
+  explicit BusyScene(bool openGraphics = true, int characters = 0) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    graphics = &engine.GetSystem<Graphics>();
-    if (!graphics->Open({.headless = true, .width = 540, .height = 960})) std::abort();
+    if (openGraphics) {
+      graphics = &engine.GetSystem<Graphics>();
+      if (!graphics->Open({.headless = true, .width = 540, .height = 960})) std::abort();
+    }
     Scene& scene = engine.ResetScene("Bench");
     GameObject* eye = scene.CreateObject("Camera");
     eye->SetPosition({0, 8, -16});
@@ -88,6 +139,10 @@ struct BusyScene {
       text->fontSize = 26;
       text->color = Color::Black();
     }
+    const auto characterMesh = CharacterMesh();
+    for (int i = 0; i < characters; ++i)
+      AddCharacter(scene, {(i % 10) * 1.6f - 7.2f, 1, (i / 10) * 2.0f + 1}, characterMesh,
+                   materials[i % 6], bones);
     engine.RunFrames(2);  // particles out, meshes uploaded, shaders compiled
   }
 };
@@ -97,22 +152,43 @@ BusyScene& SharedScene() {
   return scene;
 }
 
-void BM_BuildFrame(benchmark::State& state) {
-  BusyScene& s = SharedScene();
+// The frame build walks the scene alone: without a device of its own, no GL context is
+// disturbed for the benchmarks that draw.
+BusyScene& SkinnedScene() {
+  static BusyScene scene(false, 50);
+  return scene;
+}
+
+void BuildFrames(benchmark::State& state, BusyScene& s, bool pose = false) {
   // The same walk Graphics::RenderNow makes, into a frame description of our own.
   render::SceneGatherer gatherer;
   render::FrameDescription frame;
   render::Font font;
   font.Load(render::kDefaultFontPath);
+  float angle = 0;
   for (auto _ : state) {
+    if (pose) {
+      angle = angle > 10 ? 0 : angle + 0.5f;
+      for (GameObject* bone : s.bones) bone->SetLocalEulerAngles({angle, 0, 3});
+    }
     gatherer.Build(s.engine, 540, 960, font, 1, {}, frame);
     benchmark::DoNotOptimize(frame.canvas.QuadCount());
   }
   state.counters["meshes"] = static_cast<double>(frame.passes[0].meshes.size());
   state.counters["effectQuads"] = frame.passes[0].effects.QuadCount();
   state.counters["canvasQuads"] = frame.canvas.QuadCount();
+  state.counters["boneRows"] = static_cast<double>(frame.boneRows.size());
+}
+
+void BM_BuildFrame(benchmark::State& state) {
+  BuildFrames(state, SharedScene());
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildFrameSkinned(benchmark::State& state) {
+  BuildFrames(state, SkinnedScene(), state.range(0) != 0);
+}
+BENCHMARK(BM_BuildFrameSkinned)->ArgName("posed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RenderFrame(benchmark::State& state) {
   BusyScene& s = SharedScene();

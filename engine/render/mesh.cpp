@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/log.hpp"
+
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -26,7 +28,11 @@ Mesh::Mesh(const Mesh& other)
       colors_(other.colors_),
       uvs_(other.uvs_),
       triangles_(other.triangles_),
-      bounds_(other.bounds_) {}
+      boneIndices_(other.boneIndices_),
+      boneWeights_(other.boneWeights_),
+      bounds_(other.bounds_),
+      boneBoxes_(other.boneBoxes_),
+      unweightedBox_(other.unweightedBox_) {}
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   vertices_ = std::move(vertices);
@@ -56,13 +62,31 @@ void Mesh::SetTriangles(std::vector<uint32_t> triangles) {
   ++version_;
 }
 
+void Mesh::SetBoneInfluences(std::vector<glm::u16vec4> indices, std::vector<glm::vec4> weights) {
+  if (indices.size() != weights.size()) {
+    log::Warning(
+        "mesh '{}': {} bone index sets but {} weight sets; the bone influences are dropped", name,
+        indices.size(), weights.size());
+    indices.clear();
+    weights.clear();
+  }
+  boneIndices_ = std::move(indices);
+  boneWeights_ = std::move(weights);
+  RecalculateBoneBounds();
+  ++version_;
+}
+
 void Mesh::Clear() {
   vertices_.clear();
   normals_.clear();
   colors_.clear();
   uvs_.clear();
   triangles_.clear();
+  boneIndices_.clear();
+  boneWeights_.clear();
   bounds_ = {};
+  boneBoxes_.clear();
+  unweightedBox_ = {};
   ++version_;
 }
 
@@ -88,6 +112,7 @@ void Mesh::RecalculateNormals() {
 void Mesh::RecalculateBounds() {
   if (vertices_.empty()) {
     bounds_ = {};
+    RecalculateBoneBounds();
     return;
   }
   glm::vec3 lo = vertices_.front(), hi = vertices_.front();
@@ -96,6 +121,26 @@ void Mesh::RecalculateBounds() {
     hi = glm::max(hi, v);
   }
   bounds_ = Bounds::FromMinMax(lo, hi);
+  RecalculateBoneBounds();
+}
+
+void Mesh::RecalculateBoneBounds() {
+  boneBoxes_.clear();
+  unweightedBox_ = {};
+  // Influences that do not match the vertices are not drawn skinned, so they bound nothing.
+  if (!HasBoneInfluences()) return;
+  for (size_t v = 0; v < vertices_.size(); ++v) {
+    bool moved = false;
+    for (int k = 0; k < 4; ++k) {
+      if (!(boneWeights_[v][k] > 0.0f)) continue;
+      const size_t bone = boneIndices_[v][k];
+      if (bone >= boneBoxes_.size()) boneBoxes_.resize(bone + 1);
+      boneBoxes_[bone].Add(vertices_[v]);
+      moved = true;
+    }
+    // Weights are normalised when drawn: only a vertex with none stays in the bind pose.
+    if (!moved) unweightedBox_.Add(vertices_[v]);
+  }
 }
 
 std::shared_ptr<Mesh> CombineMeshes(const std::vector<CombineInstance>& instances) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -16,6 +17,24 @@
 #include "engine/render/bounds.hpp"
 
 namespace ink {
+
+// The most bones one skinned mesh is drawn with: the size of the GPU's bone palette. Bone indices
+// from this on move nothing.
+constexpr size_t kMaxSkinBones = 64;
+
+// A box around some of a mesh's vertices; `empty` while it holds none.
+struct VertexBox {
+  Bounds bounds;
+  bool empty = true;
+
+  void Add(const glm::vec3& p) {
+    if (empty)
+      bounds = {p, glm::vec3(0.0f)};
+    else
+      bounds.Encapsulate(p);
+    empty = false;
+  }
+};
 
 class Mesh {
  public:
@@ -41,6 +60,25 @@ class Mesh {
   void SetColors(std::span<const glm::vec4> colors);
   void SetUvs(std::vector<glm::vec2> uvs);
   void SetTriangles(std::vector<uint32_t> triangles);
+
+  // Bone influences for skinned drawing: up to four bones per vertex (indices into the skinned
+  // renderer's bone list) with their weights, normalised when drawn. Empty, or one of each per
+  // vertex; a vertex whose weights are all zero stays in the bind pose.
+  const std::vector<glm::u16vec4>& BoneIndices() const { return boneIndices_; }
+  const std::vector<glm::vec4>& BoneWeights() const { return boneWeights_; }
+  // Both arrays together; arrays of different lengths are refused (the mesh keeps none).
+  void SetBoneInfluences(std::vector<glm::u16vec4> indices, std::vector<glm::vec4> weights);
+  // Influences for every vertex (a mesh whose arrays do not match its vertices is drawn rigidly).
+  bool HasBoneInfluences() const {
+    return !boneWeights_.empty() && boneWeights_.size() == vertices_.size();
+  }
+  // One more than the highest bone index with a weight (0 without influences).
+  size_t BoneCount() const { return boneBoxes_.size(); }
+  // Per bone index, the bind-pose box of the vertices that bone moves, and the box of the vertices
+  // no bone moves. The skinned renderer carries each box with its bone to bound the posed mesh.
+  const std::vector<VertexBox>& BoneBoxes() const { return boneBoxes_; }
+  const VertexBox& UnweightedBox() const { return unweightedBox_; }
+
   // Empties every array.
   void Clear();
 
@@ -66,7 +104,13 @@ class Mesh {
   std::vector<Color> colors_;
   std::vector<glm::vec2> uvs_;
   std::vector<uint32_t> triangles_;
+  std::vector<glm::u16vec4> boneIndices_;
+  std::vector<glm::vec4> boneWeights_;
   Bounds bounds_;
+  std::vector<VertexBox> boneBoxes_;
+  VertexBox unweightedBox_;
+
+  void RecalculateBoneBounds();
 };
 
 // One part of a combined mesh: its vertices are carried through `transform`.
@@ -77,6 +121,7 @@ struct CombineInstance {
 
 // One mesh holding every instance's triangles, vertices (and normals) transformed by each
 // instance's matrix. Colours and uvs are kept when every part has them. Empty parts are skipped.
+// Bone influences are not carried over: a combined mesh is drawn rigidly.
 std::shared_ptr<Mesh> CombineMeshes(const std::vector<CombineInstance>& instances);
 
 }  // namespace ink

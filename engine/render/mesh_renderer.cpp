@@ -1,18 +1,13 @@
 #include "engine/render/mesh_renderer.hpp"
 
 #include "engine/core/game_object.hpp"
+#include "engine/render/detail/material_instance.hpp"
 #include "engine/render/mesh_filter.hpp"
 
 namespace ink {
 
 Material* MeshRenderer::material() {
-  if (!ownsInstance_) {
-    // The instance keeps the shared material's name, as a copy made for this renderer.
-    sharedMaterial = sharedMaterial ? std::make_shared<Material>(*sharedMaterial)
-                                    : std::make_shared<Material>("Default");
-    ownsInstance_ = true;
-  }
-  return sharedMaterial.get();
+  return render::OwnMaterial(sharedMaterial, ownsInstance_);
 }
 
 void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {

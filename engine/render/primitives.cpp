@@ -223,6 +223,24 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& j) {
   mesh->SetUvs(std::move(uvs));
   mesh->SetColors(std::span<const glm::vec4>(colors));
   mesh->SetTriangles(std::move(triangles));
+  std::vector<glm::vec4> boneIndices, boneWeights;
+  readVectors("boneIndices", 4, boneIndices);
+  readVectors("boneWeights", 4, boneWeights);
+  if (boneIndices.size() != boneWeights.size() || (!boneWeights.empty() && boneWeights.size() != n))
+    throw ContentError("mesh: boneIndices and boneWeights need one entry per vertex");
+  std::vector<glm::u16vec4> indices;
+  indices.reserve(boneIndices.size());
+  for (const glm::vec4& four : boneIndices) {
+    for (int k = 0; k < 4; ++k)
+      if (!(four[k] >= 0.0f && four[k] <= 65535.0f) || four[k] != std::floor(four[k]))
+        throw ContentError("mesh field \"boneIndices\": expected whole numbers from 0 to 65535");
+    indices.emplace_back(four);
+  }
+  for (const glm::vec4& four : boneWeights)
+    for (int k = 0; k < 4; ++k)
+      if (!(four[k] >= 0.0f && four[k] <= 1.0f))
+        throw ContentError("mesh field \"boneWeights\": expected weights from 0 to 1");
+  if (!indices.empty()) mesh->SetBoneInfluences(std::move(indices), std::move(boneWeights));
   if (normals.empty())
     mesh->RecalculateNormals();
   else

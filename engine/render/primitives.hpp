@@ -18,7 +18,8 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name);
 
 // A mesh resource from content: {"primitive": "Cube"} or explicit arrays
 // {"vertices": [[x,y,z]...], "triangles": [0,1,2...], "normals": [...], "uvs": [...],
-//  "colors": [...]} (normals are computed when absent). Throws ContentError.
+//  "colors": [...], "boneIndices": [[a,b,c,d]...], "boneWeights": [[wa,wb,wc,wd]...]} (normals
+//  are computed when absent; bone arrays are for skinned renderers). Throws ContentError.
 std::shared_ptr<Mesh> MeshFromJson(const Json& j);
 
 }  // namespace ink

@@ -9,12 +9,14 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
 #include "engine/render/primitives.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 
 namespace ink {
 
 void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Add<MeshFilter>("MeshFilter");
   registry.Add<MeshRenderer>("MeshRenderer");
+  registry.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
   registry.Add<LineRenderer>("LineRenderer");
   registry.Add<Camera>("Camera");
   registry.Add<Light>("Light");

@@ -11,7 +11,8 @@ namespace ink {
 class Material;
 class Mesh;
 
-// Registers MeshFilter, MeshRenderer, LineRenderer, Camera, Light, ParticleSystem, BlobShadow.
+// Registers MeshFilter, MeshRenderer, SkinnedMeshRenderer, LineRenderer, Camera, Light,
+// ParticleSystem, BlobShadow.
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 // For ContentLibrary::AddResourceLoader<Material> / <Mesh>.

@@ -34,7 +34,17 @@ struct MeshItem {
   uint64_t materialKey = 0;  // items with the same key share every surface parameter
   float viewDepth = 0;       // distance along the camera's forward (transparent sorting)
   bool transparent = false;
+  // Skinned items: their bone palette in FrameDescription::boneRows (rigid when boneCount is 0).
+  uint32_t firstBoneRow = 0;
+  uint32_t boneCount = 0;
+  bool Skinned() const { return boneCount > 0; }
 };
+
+// Each bone of a palette is three rows of its matrix (the fourth is always 0 0 0 1); each
+// palette starts at a multiple of this many rows, so that it can be bound on its own (256 bytes,
+// the coarsest uniform buffer offset alignment GL allows).
+constexpr uint32_t kBonePaletteAlignRows = 16;
+constexpr uint32_t kRowsPerBone = 3;
 
 struct CameraPass {
   glm::mat4 view{1.0f};
@@ -66,7 +76,8 @@ struct FrameDescription {
   std::vector<CameraPass> passes;  // in drawing order; only the first passCount are used
   size_t passCount = 0;
   LightParams light;
-  QuadBatch canvas;  // screen pixels, top-left origin, drawn over every pass
+  QuadBatch canvas;                 // screen pixels, top-left origin, drawn over every pass
+  std::vector<glm::vec4> boneRows;  // skinned items' bone palettes, shared by every pass
 
   CameraPass& AddPass() {
     if (passCount == passes.size()) passes.emplace_back();
@@ -77,6 +88,7 @@ struct FrameDescription {
   void Reset() {
     passCount = 0;
     canvas.Clear();
+    boneRows.clear();
   }
 };
 

@@ -1,9 +1,12 @@
 #include "engine/render/detail/scene_gather.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <typeinfo>
 
 #include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/matrix.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -15,6 +18,7 @@
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 
 namespace ink::render {
 namespace {
@@ -144,10 +148,12 @@ void SceneGatherer::Build(Engine& engine, int width, int height, const Font& fon
   particles_.clear();
   shadows_.clear();
   light_ = nullptr;
+  frame.Reset();
+  boneRows_ = &frame.boneRows;
   Collect(engine.ActiveScene());
   Collect(engine.PersistentScene());
+  boneRows_ = nullptr;
 
-  frame.Reset();
   frame.width = width;
   frame.height = height;
   frame.light = LightParams{};
@@ -189,6 +195,8 @@ void SceneGatherer::Walk(GameObject& object) {
       entry.materialKey = material != nullptr ? material->Id() : 0;
       entry.transparent = entry.surface.color.w < 0.999f;
       meshes_.push_back(entry);
+    } else if (type == typeid(SkinnedMeshRenderer)) {
+      AddSkinned(*static_cast<SkinnedMeshRenderer*>(c));
     } else if (type == typeid(Camera)) {
       cameras_.push_back(static_cast<Camera*>(c));
     } else if (type == typeid(LineRenderer)) {
@@ -202,6 +210,42 @@ void SceneGatherer::Walk(GameObject& object) {
     }
   }
   for (const auto& child : object.Children()) Walk(*child);
+}
+
+void SceneGatherer::AddSkinned(const SkinnedMeshRenderer& renderer) {
+  const Mesh* mesh = renderer.mesh.get();
+  if (mesh == nullptr || mesh->TriangleCount() == 0) return;
+  const GameObject& object = renderer.gameObject();
+  const Material* material = renderer.sharedMaterial.get();
+  MeshEntry entry{};
+  entry.mesh = mesh;
+  entry.model = object.LocalToWorldMatrix();
+  entry.layer = object.Layer();
+  entry.surface = SurfaceOf(material);
+  entry.materialKey = material != nullptr ? material->Id() : 0;
+  entry.transparent = entry.surface.color.w < 0.999f;
+  renderer.ComputeSkinMatrices(scratchSkin_);
+  const Bounds world = renderer.BoundsFor(scratchSkin_);
+  entry.center = world.center;
+  entry.extents = world.extents;
+  if (!scratchSkin_.empty()) {
+    // An object scaled to nothing has no space to pose in; it is not drawn.
+    if (std::abs(glm::determinant(glm::mat3(entry.model))) < 1e-18f) return;
+    // The palette is in the renderer's space, so the item keeps the renderer's matrix like any
+    // mesh: each bone's skin matrix is brought back through the renderer's inverse.
+    std::vector<glm::vec4>& rows = *boneRows_;
+    const size_t aligned =
+        (rows.size() + kBonePaletteAlignRows - 1) / kBonePaletteAlignRows * kBonePaletteAlignRows;
+    rows.resize(aligned);
+    entry.firstBoneRow = static_cast<uint32_t>(aligned);
+    entry.boneCount = static_cast<uint32_t>(scratchSkin_.size());
+    const glm::mat4 toRenderer = glm::inverse(entry.model);
+    for (const glm::mat4& skin : scratchSkin_) {
+      const glm::mat4 m = toRenderer * skin;
+      for (int r = 0; r < 3; ++r) rows.emplace_back(m[0][r], m[1][r], m[2][r], m[3][r]);
+    }
+  }
+  meshes_.push_back(entry);
 }
 
 void SceneGatherer::FillPass(const Camera& camera, CameraPass& pass) {
@@ -219,7 +263,8 @@ void SceneGatherer::FillPass(const Camera& camera, CameraPass& pass) {
   for (const MeshEntry& m : meshes_) {
     if (!mask.Contains(m.layer) || !frustum.MayContain(m.center, m.extents)) continue;
     pass.meshes.push_back({m.mesh, m.model, m.surface, m.materialKey,
-                           glm::dot(m.center - position, forward), m.transparent});
+                           glm::dot(m.center - position, forward), m.transparent, m.firstBoneRow,
+                           m.boneCount});
   }
   for (const BlobShadow* shadow : shadows_)
     if (mask.Contains(shadow->gameObject().Layer())) AddShadow(*shadow, pass.shadows);

@@ -15,6 +15,7 @@ class Scene;
 class GameObject;
 class Camera;
 class MeshRenderer;
+class SkinnedMeshRenderer;
 class LineRenderer;
 class ParticleSystem;
 class BlobShadow;
@@ -41,10 +42,13 @@ class SceneGatherer {
     SurfaceParams surface;
     uint64_t materialKey;
     bool transparent;
+    uint32_t firstBoneRow;
+    uint32_t boneCount;
   };
 
   void Collect(const Scene& scene);
   void Walk(GameObject& object);
+  void AddSkinned(const SkinnedMeshRenderer& renderer);
   void FillPass(const Camera& camera, CameraPass& pass);
 
   std::vector<Camera*> cameras_;
@@ -54,6 +58,8 @@ class SceneGatherer {
   std::vector<BlobShadow*> shadows_;
   Light* light_ = nullptr;
   std::vector<glm::vec3> scratchPoints_;
+  std::vector<glm::mat4> scratchSkin_;
+  std::vector<glm::vec4>* boneRows_ = nullptr;  // the frame's, while building
 };
 
 }  // namespace ink::render

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 
+#include <glm/gtc/type_precision.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -18,7 +19,9 @@ enum MeshAttribute : GLuint {
   kColor = 2,
   kUv = 3,
   kModel = 4,
-  kNormalMatrix = 8
+  kNormalMatrix = 8,
+  kBoneIndices = 11,  // skinned meshes only
+  kBoneWeights = 12
 };
 
 struct MeshArrays {
@@ -27,6 +30,9 @@ struct MeshArrays {
   std::span<const glm::vec4> colors;   // empty or one per position
   std::span<const glm::vec2> uvs;      // empty or one per position
   std::span<const uint32_t> indices;
+  // Four bones per vertex: both empty, or both one per position.
+  std::span<const glm::u16vec4> boneIndices;
+  std::span<const glm::vec4> boneWeights;
 };
 
 class GpuMesh {
@@ -43,6 +49,8 @@ class GpuMesh {
   // Draws `instances` copies; the caller has pointed the kModel attribute at their matrices.
   void DrawInstanced(GLsizei instances) const;
   GLsizei IndexCount() const { return indexCount_; }
+  // The vertex array carries bone influences (the skinned program can draw it).
+  bool HasBones() const { return hasBones_; }
 
  private:
   GLuint vao_ = 0;
@@ -51,6 +59,7 @@ class GpuMesh {
   GLsizei indexCount_ = 0;
   bool hasNormals_ = false;
   bool hasColors_ = false;
+  bool hasBones_ = false;
   uint64_t version_ = ~uint64_t{0};
 };
 

@@ -18,7 +18,27 @@ constexpr uint64_t kEvictAfterFrames = 120;
 
 constexpr GLuint kBatchPosition = 0, kBatchUv = 1, kBatchColor = 2, kBatchParams = 3;
 
+// One bound palette: every bone the skinned shader can index.
+constexpr size_t kPaletteBytes = kMaxSkinBones * render::kRowsPerBone * sizeof(glm::vec4);
+constexpr size_t kPaletteAlignBytes = render::kBonePaletteAlignRows * sizeof(glm::vec4);
+
 }  // namespace
+
+bool Renderer::LitProgram::Build(std::initializer_list<std::string_view> defines,
+                                 std::string& error) {
+  if (!program.BuildEmbedded("lit.vert", "lit.frag", error, defines)) return false;
+  u.viewProjection = program.Uniform("uViewProjection");
+  u.color = program.Uniform("uColor");
+  u.dimColor = program.Uniform("uDimColor");
+  u.hasDim = program.Uniform("uHasDim");
+  u.flatShading = program.Uniform("uFlatShading");
+  u.vertexColors = program.Uniform("uVertexColors");
+  u.unlit = program.Uniform("uUnlit");
+  u.lightDirection = program.Uniform("uLightDirection");
+  u.lightColor = program.Uniform("uLightColor");
+  u.ambient = program.Uniform("uAmbient");
+  return true;
+}
 
 Renderer::Renderer() = default;
 
@@ -28,22 +48,29 @@ Renderer::~Renderer() {
   if (batchVbo_ != 0) glDeleteBuffers(1, &batchVbo_);
   if (quadIndices_ != 0) glDeleteBuffers(1, &quadIndices_);
   if (instanceVbo_ != 0) glDeleteBuffers(1, &instanceVbo_);
+  if (paletteUbo_ != 0) glDeleteBuffers(1, &paletteUbo_);
 }
 
 bool Renderer::Init(std::string& error) {
-  if (!lit_.BuildEmbedded("lit.vert", "lit.frag", error)) return false;
+  if (!lit_.Build({}, error)) return false;
+  if (!litSkinned_.Build({kSkinnedDefine}, error)) return false;
   if (!batch_.BuildEmbedded("batch.vert", "batch.frag", error)) return false;
   if (!sky_.BuildEmbedded("sky.vert", "sky.frag", error)) return false;
-  litU_.viewProjection = lit_.Uniform("uViewProjection");
-  litU_.color = lit_.Uniform("uColor");
-  litU_.dimColor = lit_.Uniform("uDimColor");
-  litU_.hasDim = lit_.Uniform("uHasDim");
-  litU_.flatShading = lit_.Uniform("uFlatShading");
-  litU_.vertexColors = lit_.Uniform("uVertexColors");
-  litU_.unlit = lit_.Uniform("uUnlit");
-  litU_.lightDirection = lit_.Uniform("uLightDirection");
-  litU_.lightColor = lit_.Uniform("uLightColor");
-  litU_.ambient = lit_.Uniform("uAmbient");
+  const GLuint paletteBlock = glGetUniformBlockIndex(litSkinned_.program.Id(), kBonePaletteBlock);
+  if (paletteBlock == GL_INVALID_INDEX) {
+    error = "the skinned lit shader has no bone palette block";
+    return false;
+  }
+  glUniformBlockBinding(litSkinned_.program.Id(), paletteBlock, kBonePaletteBinding);
+  // Palettes are packed at 256-byte steps; GL allows no coarser offset alignment, but check.
+  GLint alignment = 0;
+  glGetIntegerv(GL_UNIFORM_BUFFER_OFFSET_ALIGNMENT, &alignment);
+  if (alignment <= 0 || kPaletteAlignBytes % static_cast<size_t>(alignment) != 0) {
+    error = "uniform buffer offset alignment of " + std::to_string(alignment) +
+            " bytes does not divide the bone palette step";
+    return false;
+  }
+  glGenBuffers(1, &paletteUbo_);
   batchViewProjection_ = batch_.Uniform("uViewProjection");
   batchTexture_ = batch_.Uniform("uTexture");
   skyTop_ = sky_.Uniform("uTopColor");
@@ -94,7 +121,9 @@ GpuMesh* Renderer::Prepare(const Mesh& mesh) {
                        mesh.Normals(),
                        {colors, mesh.Colors().size()},
                        mesh.Uvs(),
-                       mesh.Triangles()},
+                       mesh.Triangles(),
+                       mesh.BoneIndices(),
+                       mesh.BoneWeights()},
                       mesh.Version());
     ++stats_.meshUploads;
   }
@@ -121,6 +150,7 @@ void Renderer::Draw(const render::FrameDescription& frame, RenderTarget& target)
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  if (!frame.boneRows.empty()) UploadBonePalettes(frame.boneRows);
   for (size_t i = 0; i < frame.passCount; ++i) DrawPass(frame.passes[i], frame.light);
 
   if (!frame.canvas.Empty()) {
@@ -134,6 +164,21 @@ void Renderer::Draw(const render::FrameDescription& frame, RenderTarget& target)
   }
   glBindVertexArray(0);
   EvictUnused();
+}
+
+void Renderer::UploadBonePalettes(const std::vector<glm::vec4>& rows) {
+  // Every bound range is a whole palette, so the last one needs room past its own bones.
+  const size_t bytes = rows.size() * sizeof(glm::vec4) + kPaletteBytes;
+  glBindBuffer(GL_UNIFORM_BUFFER, paletteUbo_);
+  if (bytes > paletteCapacityBytes_) {
+    paletteCapacityBytes_ = std::max(bytes, paletteCapacityBytes_ * 2);
+  }
+  // Orphan the storage each frame so the driver need not wait for the previous frame's draws.
+  glBufferData(GL_UNIFORM_BUFFER, static_cast<GLsizeiptr>(paletteCapacityBytes_), nullptr,
+               GL_STREAM_DRAW);
+  glBufferSubData(GL_UNIFORM_BUFFER, 0, static_cast<GLsizeiptr>(rows.size() * sizeof(glm::vec4)),
+                  rows.data());
+  glBindBuffer(GL_UNIFORM_BUFFER, 0);
 }
 
 void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParams& light) {
@@ -164,9 +209,11 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
   transparent_.clear();
   for (const render::MeshItem& item : pass.meshes)
     (item.transparent ? transparent_ : opaque_).push_back(&item);
-  // Opaque: group by shader variant, then material, then mesh, so state changes stay few.
+  // Opaque: group by program, shader variant, then material, then mesh, so state changes stay
+  // few.
   std::sort(opaque_.begin(), opaque_.end(),
             [](const render::MeshItem* a, const render::MeshItem* b) {
+              if (a->Skinned() != b->Skinned()) return a->Skinned() < b->Skinned();
               if (a->surface.unlit != b->surface.unlit) return a->surface.unlit < b->surface.unlit;
               if (a->materialKey != b->materialKey) return a->materialKey < b->materialKey;
               return a->mesh < b->mesh;
@@ -181,14 +228,7 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (!opaque_.empty()) {
-    glUseProgram(lit_.Id());
-    const glm::vec3 direction = glm::normalize(light.direction);
-    glUniform3fv(litU_.lightDirection, 1, glm::value_ptr(direction));
-    glUniform3fv(litU_.lightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(litU_.ambient, 1, glm::value_ptr(light.ambient));
-    DrawMeshes(opaque_, viewProjection);
-  }
+  if (!opaque_.empty()) DrawMeshes(opaque_, viewProjection, light);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -200,56 +240,68 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
     DrawBatch(pass.shadows, viewProjection);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  if (!transparent_.empty()) {
-    glUseProgram(lit_.Id());
-    const glm::vec3 direction = glm::normalize(light.direction);
-    glUniform3fv(litU_.lightDirection, 1, glm::value_ptr(direction));
-    glUniform3fv(litU_.lightColor, 1, glm::value_ptr(light.color));
-    glUniform3fv(litU_.ambient, 1, glm::value_ptr(light.ambient));
-    DrawMeshes(transparent_, viewProjection);
-  }
+  if (!transparent_.empty()) DrawMeshes(transparent_, viewProjection, light);
   if (!pass.effects.Empty()) DrawBatch(pass.effects, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
 void Renderer::DrawMeshes(const std::vector<const render::MeshItem*>& items,
-                          const glm::mat4& viewProjection) {
-  glUniformMatrix4fv(litU_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+                          const glm::mat4& viewProjection, const render::LightParams& light) {
   // Every item's matrix goes into one instance buffer; neighbours that share mesh and material
-  // (the sort puts them together) are drawn by one instanced call.
+  // (the sort puts them together) are drawn by one instanced call. Skinned items each have their
+  // own palette, so they are drawn one by one with the skinned program.
   instances_.clear();
   for (const render::MeshItem* item : items)
     instances_.push_back({item->model, glm::transpose(glm::inverse(glm::mat3(item->model)))});
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
+  const LitProgram* program = nullptr;
   uint64_t currentMaterial = ~uint64_t{0};
   bool first = true;
   for (size_t begin = 0; begin < items.size();) {
     const render::MeshItem* item = items[begin];
     size_t end = begin + 1;
-    while (end < items.size() && items[end]->mesh == item->mesh &&
-           items[end]->materialKey == item->materialKey)
+    while (end < items.size() && !item->Skinned() && !items[end]->Skinned() &&
+           items[end]->mesh == item->mesh && items[end]->materialKey == item->materialKey)
       ++end;
     const size_t firstInstance = begin;
     const auto count = static_cast<GLsizei>(end - begin);
     begin = end;
     if (item->mesh == nullptr) continue;
+    GpuMesh* gpu = Prepare(*item->mesh);
+    if (gpu->IndexCount() == 0) continue;
+    // A mesh whose influences did not upload is drawn rigidly.
+    const bool skinned = item->Skinned() && gpu->HasBones();
+    const LitProgram* wanted = skinned ? &litSkinned_ : &lit_;
+    if (program != wanted) {
+      program = wanted;
+      glUseProgram(program->program.Id());
+      const glm::vec3 direction = glm::normalize(light.direction);
+      glUniformMatrix4fv(program->u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(program->u.lightDirection, 1, glm::value_ptr(direction));
+      glUniform3fv(program->u.lightColor, 1, glm::value_ptr(light.color));
+      glUniform3fv(program->u.ambient, 1, glm::value_ptr(light.ambient));
+      first = true;
+    }
     if (first || item->materialKey != currentMaterial) {
       const render::SurfaceParams& s = item->surface;
-      glUniform4fv(litU_.color, 1, glm::value_ptr(s.color));
-      glUniform4fv(litU_.dimColor, 1, glm::value_ptr(s.dimColor));
-      glUniform1i(litU_.hasDim, s.hasDim ? 1 : 0);
-      glUniform1i(litU_.flatShading, s.flatShading ? 1 : 0);
-      glUniform1i(litU_.vertexColors, s.vertexColors ? 1 : 0);
-      glUniform1i(litU_.unlit, s.unlit ? 1 : 0);
+      const LitUniforms& u = program->u;
+      glUniform4fv(u.color, 1, glm::value_ptr(s.color));
+      glUniform4fv(u.dimColor, 1, glm::value_ptr(s.dimColor));
+      glUniform1i(u.hasDim, s.hasDim ? 1 : 0);
+      glUniform1i(u.flatShading, s.flatShading ? 1 : 0);
+      glUniform1i(u.vertexColors, s.vertexColors ? 1 : 0);
+      glUniform1i(u.unlit, s.unlit ? 1 : 0);
       currentMaterial = item->materialKey;
       first = false;
       ++stats_.materialChanges;
     }
-    GpuMesh* gpu = Prepare(*item->mesh);
-    if (gpu->IndexCount() == 0) continue;
+    if (skinned)
+      glBindBufferRange(GL_UNIFORM_BUFFER, kBonePaletteBinding, paletteUbo_,
+                        static_cast<GLintptr>(item->firstBoneRow * sizeof(glm::vec4)),
+                        static_cast<GLsizeiptr>(kPaletteBytes));
     gpu->Bind();
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const auto stride = static_cast<GLsizei>(sizeof(Instance));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,6 +22,12 @@ class Font;
 }
 
 namespace ink::gl {
+
+// The lit program's skinned variant: lit.vert built with this defined, its bone palette a
+// uniform block bound here.
+inline constexpr std::string_view kSkinnedDefine = "SKINNED";
+inline constexpr const char* kBonePaletteBlock = "BonePalette";
+constexpr GLuint kBonePaletteBinding = 0;
 
 struct RenderStats {
   int drawCalls = 0;
@@ -51,17 +58,27 @@ class Renderer {
     GLint viewProjection, color, dimColor, hasDim, flatShading, vertexColors, unlit, lightDirection,
         lightColor, ambient;
   };
+  // The lit program, rigid or skinned, with its uniform locations.
+  struct LitProgram {
+    ShaderProgram program;
+    LitUniforms u{};
+    bool Build(std::initializer_list<std::string_view> defines, std::string& error);
+  };
 
   void DrawPass(const render::CameraPass& pass, const render::LightParams& light);
-  void DrawMeshes(const std::vector<const render::MeshItem*>& items, const glm::mat4& viewProj);
+  void DrawMeshes(const std::vector<const render::MeshItem*>& items, const glm::mat4& viewProj,
+                  const render::LightParams& light);
+  void UploadBonePalettes(const std::vector<glm::vec4>& rows);
   void DrawBatch(const render::QuadBatch& batch, const glm::mat4& viewProjection);
   GpuMesh* Prepare(const Mesh& mesh);
   void EvictUnused();
 
-  ShaderProgram lit_, batch_, sky_;
-  LitUniforms litU_{};
+  LitProgram lit_, litSkinned_;
+  ShaderProgram batch_, sky_;
   GLint batchViewProjection_ = -1, batchTexture_ = -1, skyTop_ = -1, skyBottom_ = -1;
-  GLuint batchVao_ = 0, batchVbo_ = 0, quadIndices_ = 0, emptyVao_ = 0, instanceVbo_ = 0;
+  GLuint batchVao_ = 0, batchVbo_ = 0, quadIndices_ = 0, emptyVao_ = 0, instanceVbo_ = 0,
+         paletteUbo_ = 0;
+  size_t paletteCapacityBytes_ = 0;
   struct Instance {
     glm::mat4 model;
     glm::mat3 normalMatrix;

@@ -72,7 +72,8 @@ bool ShaderProgram::Build(std::string_view vertexName, const char* vertexText,
 }
 
 bool ShaderProgram::BuildEmbedded(std::string_view vertexName, std::string_view fragmentName,
-                                  std::string& error) {
+                                  std::string& error,
+                                  std::initializer_list<std::string_view> defines) {
   const char* vertex = FindShaderSource(vertexName);
   const char* fragment = FindShaderSource(fragmentName);
   if (vertex == nullptr || fragment == nullptr) {
@@ -80,7 +81,59 @@ bool ShaderProgram::BuildEmbedded(std::string_view vertexName, std::string_view 
         "no embedded shader named " + std::string(vertex == nullptr ? vertexName : fragmentName);
     return false;
   }
-  return Build(vertexName, vertex, fragmentName, fragment, error);
+  if (defines.size() == 0) return Build(vertexName, vertex, fragmentName, fragment, error);
+  // GLSL wants #version first: the defines go on the lines after it.
+  std::string text(vertex);
+  const size_t afterVersion =
+      text.find('\n') == std::string::npos ? text.size() : text.find('\n') + 1;
+  std::string lines;
+  for (std::string_view name : defines) lines += "#define " + std::string(name) + "\n";
+  text.insert(afterVersion, lines);
+  return Build(vertexName, text.c_str(), fragmentName, fragment, error);
+}
+
+ShaderProgram::UniformFootprint ShaderProgram::Footprint() const {
+  UniformFootprint footprint;
+  if (program_ == 0) return footprint;
+  GLint count = 0;
+  glGetProgramiv(program_, GL_ACTIVE_UNIFORMS, &count);
+  for (GLuint i = 0; i < static_cast<GLuint>(count); ++i) {
+    GLint block = -1, size = 0, type = 0;
+    glGetActiveUniformsiv(program_, 1, &i, GL_UNIFORM_BLOCK_INDEX, &block);
+    if (block != -1) continue;
+    glGetActiveUniformsiv(program_, 1, &i, GL_UNIFORM_SIZE, &size);
+    glGetActiveUniformsiv(program_, 1, &i, GL_UNIFORM_TYPE, &type);
+    // A matrix takes one vector per column.
+    int vectors = 1;
+    switch (type) {
+      case GL_FLOAT_MAT2:
+      case GL_FLOAT_MAT2x3:
+      case GL_FLOAT_MAT2x4:
+        vectors = 2;
+        break;
+      case GL_FLOAT_MAT3:
+      case GL_FLOAT_MAT3x2:
+      case GL_FLOAT_MAT3x4:
+        vectors = 3;
+        break;
+      case GL_FLOAT_MAT4:
+      case GL_FLOAT_MAT4x2:
+      case GL_FLOAT_MAT4x3:
+        vectors = 4;
+        break;
+      default:
+        break;
+    }
+    footprint.defaultVectors += vectors * size;
+  }
+  GLint blocks = 0;
+  glGetProgramiv(program_, GL_ACTIVE_UNIFORM_BLOCKS, &blocks);
+  for (GLuint b = 0; b < static_cast<GLuint>(blocks); ++b) {
+    GLint bytes = 0;
+    glGetActiveUniformBlockiv(program_, b, GL_UNIFORM_BLOCK_DATA_SIZE, &bytes);
+    footprint.blockBytes.push_back(bytes);
+  }
+  return footprint;
 }
 
 GLint ShaderProgram::Uniform(const char* name) {
