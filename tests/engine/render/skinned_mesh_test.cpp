@@ -213,7 +213,7 @@ class SkinnedContentTest : public ::testing::Test {
       "boneIndices": [[0,0,0,0], [0,0,0,0], [1,0,0,0], [1,0,0,0]],
       "boneWeights": [[1,0,0,0], [1,0,0,0], [1,0,0,0], [1,0,0,0]]})");
     RegisterRenderComponents(engine.Registry());
-    auto library = std::make_unique<ContentLibrary>(root, engine.Registry());
+    auto library = std::make_unique<ContentLibrary>(root, engine);
     library->AddResourceLoader<Material>(LoadMaterialResource);
     library->AddResourceLoader<Mesh>(LoadMeshResource);
     engine.SetContent(std::move(library));
