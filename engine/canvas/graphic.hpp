@@ -7,6 +7,7 @@
 
 #include "engine/canvas/rect_transform.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
@@ -34,6 +35,8 @@ enum class TextAlignment {
   LowerCenter = 7,
   LowerRight = 8,
 };
+INK_ENUM_NAMES(TextAlignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+               "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
 
 class Text : public Graphic {
  public:

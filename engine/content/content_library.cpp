@@ -37,15 +37,11 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, const ComponentRegist
 
 Json ContentLibrary::ReadJson(const std::string& relativeFile) const {
   const std::filesystem::path file = root_ / relativeFile;
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string() + ": missing");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(file.string() + ": not valid JSON at byte " + std::to_string(e.byte));
-  }
+  return ParseContentJson(text.str(), file.string());
 }
 
 void ContentLibrary::LoadScene(Scene& scene, std::string_view name) {
@@ -99,12 +95,16 @@ std::shared_ptr<void> ContentLibrary::LoadResource(std::type_index type, std::st
     throw ContentError("\"" + key + "\" is not a content path");
   if (!Exists(path)) throw ContentError("resource \"" + key + "\" not found");
   const Json json = ReadJson(key + ".json");
-  ObjectReader ctx((root_ / (key + ".json")).string(), registry_, *this);
+  const std::string file = (root_ / (key + ".json")).string();
+  ObjectReader ctx(file, registry_, *this);
   std::shared_ptr<void> resource;
+  // A broken resource names its own file, after the field that refers to it.
   try {
     resource = loader->second(json, ctx, key);
+  } catch (const ContentError& e) {
+    throw ContentError(file + ": " + e.what());
   } catch (const nlohmann::json::exception& e) {
-    throw ContentError((root_ / (key + ".json")).string() + ": " + e.what());
+    throw ContentError(file + ": " + e.what());
   }
   resources_.emplace(std::make_pair(type, key), resource);
   return resource;

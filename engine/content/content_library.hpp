@@ -20,6 +20,7 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/content/json.hpp"
 #include "engine/content/object_reader.hpp"
 #include "engine/core/content_provider.hpp"
 #include "engine/core/fields.hpp"
@@ -42,9 +43,9 @@ class ContentLibrary final : public ContentProvider {
 
   // Teaches the library to build resources of type T from their JSON file.
   template <class T>
-  void AddResourceLoader(std::function<std::shared_ptr<T>(const Json&, LoadContext&)> load) {
+  void AddResourceLoader(std::function<std::shared_ptr<T>(const FieldValue&, LoadContext&)> load) {
     loaders_[typeid(T)] = [load](const Json& j, LoadContext& ctx, const std::string&) {
-      return std::static_pointer_cast<void>(load(j, ctx));
+      return std::static_pointer_cast<void>(load(JsonValue(j), ctx));
     };
   }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/json.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
@@ -19,6 +20,9 @@ using FieldOverrides = std::map<std::string, std::map<std::string, Json>, std::l
 
 class ObjectReader final : public LoadContext {
  public:
+  // Children below children this deep are refused (deeper trees would only cost stack).
+  static constexpr int kMaxObjectDepth = 24;
+
   ObjectReader(std::string file, const ComponentRegistry& registry, ContentProvider& content,
                const FieldOverrides* overrides = nullptr);
 
@@ -32,7 +36,8 @@ class ObjectReader final : public LoadContext {
   std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) override;
 
  private:
-  std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath);
+  std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath,
+                                         int depth);
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
 
   struct PendingFields {

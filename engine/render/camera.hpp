@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/math/color.hpp"
 #include "engine/render/ray.hpp"
@@ -21,6 +22,7 @@ enum class CameraClear {
   DepthOnly = 2,   // keep what earlier cameras drew (overlays such as the drawing camera)
   Nothing = 3,
 };
+INK_ENUM_NAMES(CameraClear, "Sky", "SolidColor", "DepthOnly", "Nothing")
 
 class Camera final : public Component {
  public:

@@ -12,22 +12,35 @@
 
 namespace ink {
 
-void FieldTraits<ParticleRange>::FromJson(ParticleRange& f, const Json& j, LoadContext& ctx) {
-  if (j.is_number()) {
-    f = ParticleRange(j.get<float>());
+void FieldTraits<ParticleRange>::Read(ParticleRange& f, const FieldValue& v, LoadContext&) {
+  if (v.IsNumber()) {
+    f = ParticleRange(v.Float());
     return;
   }
   float pair[2];
-  ReadNumbers(j, 2, pair, "a number or [min, max]");
-  (void)ctx;
+  ReadNumbers(v, 2, pair, "a number or [min, max]");
+  if (pair[0] > pair[1]) throw ContentError("[min, max] with min above max");
   f = ParticleRange(pair[0], pair[1]);
 }
 
-void FieldTraits<ParticleBurst>::FromJson(ParticleBurst& f, const Json& j, LoadContext& ctx) {
-  if (!j.is_object()) throw ContentError("expected {\"time\": seconds, \"count\": particles}");
+void FieldTraits<ParticleBurst>::Read(ParticleBurst& f, const FieldValue& v, LoadContext& ctx) {
+  if (!v.IsObject()) throw ContentError("expected {\"time\": seconds, \"count\": particles}");
   f = {};
-  if (j.contains("time")) FieldTraits<float>::FromJson(f.time, j["time"], ctx);
-  if (j.contains("count")) FieldTraits<int>::FromJson(f.count, j["count"], ctx);
+  v.ForEachMember([&](std::string_view key, const FieldValue& value) {
+    try {
+      if (key == "time") {
+        FieldTraits<float>::Read(f.time, value, ctx);
+        CheckInRange(f.time, kBurstTime);
+      } else if (key == "count") {
+        FieldTraits<int>::Read(f.count, value, ctx);
+        CheckInRange(f.count, kBurstCount);
+      } else {
+        throw ContentError("unknown key");
+      }
+    } catch (const ContentError& e) {
+      throw ContentError(std::string(key) + ": " + e.what());
+    }
+  });
 }
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {

@@ -19,6 +19,8 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name);
 // A mesh resource from content: {"primitive": "Cube"} or explicit arrays
 // {"vertices": [[x,y,z]...], "triangles": [0,1,2...], "normals": [...], "uvs": [...],
 //  "colors": [...]} (normals are computed when absent). Throws ContentError.
-std::shared_ptr<Mesh> MeshFromJson(const Json& j);
+// A mesh file's vertices are bounded: content meshes are small, larger ones are mistakes.
+inline constexpr size_t kMaxMeshVertices = 65536;
+std::shared_ptr<Mesh> ReadMesh(const FieldValue& v);
 
 }  // namespace ink

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/fields.hpp"
+#include "engine/content/json.hpp"
 
 namespace ink {
 
