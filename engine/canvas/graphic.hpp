@@ -46,7 +46,7 @@ class Text : public Graphic {
 
   void VisitFields(FieldVisitor& v) override {
     v("text", text);
-    v("fontSize", fontSize);
+    v("fontSize", fontSize, Range::Positive(1000));
     v("color", color);
     v("alignment", alignment);
     v("raycastTarget", raycastTarget);
@@ -63,8 +63,8 @@ class UIImage : public Graphic {
   void VisitFields(FieldVisitor& v) override {
     v("color", color);
     v("sprite", sprite);
-    v("cornerRadius", cornerRadius);
-    v("fillAmount", fillAmount);
+    v("cornerRadius", cornerRadius, Range{0, 1e4});
+    v("fillAmount", fillAmount, Range{0, 1});
     v("raycastTarget", raycastTarget);
   }
 };

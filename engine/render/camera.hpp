@@ -39,13 +39,13 @@ class Camera final : public Component {
   Color skyBottomColor{0.85f, 0.92f, 1.0f, 1.0f};
 
   void VisitFields(FieldVisitor& v) override {
-    v("fieldOfView", fieldOfView);
-    v("nearClipPlane", nearClipPlane);
-    v("farClipPlane", farClipPlane);
+    v("fieldOfView", fieldOfView, Range{1, 179});
+    v("nearClipPlane", nearClipPlane, Range::Positive(1e6));
+    v("farClipPlane", farClipPlane, Range::Positive(1e7));
     v("orthographic", orthographic);
-    v("orthographicSize", orthographicSize);
+    v("orthographicSize", orthographicSize, Range::Positive(1e6));
     v("cullingMask", cullingMask);
-    v("depth", depth);
+    v("depth", depth, Range{-1000, 1000});
     v("clearFlags", clearFlags);
     v("backgroundColor", backgroundColor);
     v("skyTopColor", skyTopColor);

@@ -44,28 +44,28 @@ void FieldTraits<ParticleBurst>::Read(ParticleBurst& f, const FieldValue& v, Loa
 }
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
-  v("duration", duration);
+  v("duration", duration, Range::Positive(3600));
   v("looping", looping);
-  v("startLifetime", startLifetime);
-  v("startSpeed", startSpeed);
-  v("startSize", startSize);
+  v("startLifetime", startLifetime, Range{0, 3600});
+  v("startSpeed", startSpeed, Range{-1e4, 1e4});
+  v("startSize", startSize, Range{0, 1e4});
   v("startColor", startColor);
   v("randomColors", randomColors);
-  v("gravityModifier", gravityModifier);
-  v("rateOverTime", rateOverTime);
+  v("gravityModifier", gravityModifier, Range{-1000, 1000});
+  v("rateOverTime", rateOverTime, Range{0, 1e4});
   v("bursts", bursts);
-  v("maxParticles", maxParticles);
+  v("maxParticles", maxParticles, Range{0, 100000});
   v("playOnAwake", playOnAwake);
   v("shape", shape);
-  v("shapeAngle", shapeAngle);
-  v("shapeRadius", shapeRadius);
+  v("shapeAngle", shapeAngle, Range{0, 90});
+  v("shapeRadius", shapeRadius, Range{0, 1e4});
   v("simulationSpace", simulationSpace);
   v("colorOverLifetime", colorOverLifetime);
   v("lifetimeStartColor", lifetimeStartColor);
   v("lifetimeEndColor", lifetimeEndColor);
   v("sizeOverLifetime", sizeOverLifetime);
-  v("lifetimeStartSize", lifetimeStartSize);
-  v("lifetimeEndSize", lifetimeEndSize);
+  v("lifetimeStartSize", lifetimeStartSize, Range{0, 1e4});
+  v("lifetimeEndSize", lifetimeEndSize, Range{0, 1e4});
   v("look", look);
 }
 

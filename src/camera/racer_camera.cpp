@@ -11,7 +11,7 @@ void RacerCamera::VisitFields(FieldVisitor& v) {
   v("lockZRotation", lockZRotation);
   v("lockXRotation", lockXRotation);
   v("playerBody", playerBody);
-  v("cameraSmoothTime", cameraSmoothTime);
+  v("cameraSmoothTime", cameraSmoothTime, Range{0, 60});
   v("lookAt", lookAt);
   v("offset", offset);
   v("targetOffset", targetOffset);

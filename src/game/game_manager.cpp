@@ -28,7 +28,7 @@ void GameManager::VisitFields(FieldVisitor& v) {
   v("colors", colors);
   v("inventory", inventory);
   v("test", test);
-  v("testLevelId", testLevelId);
+  v("testLevelId", testLevelId, Range{0, 1e6});
   v("particlePoolFx", particlePoolFx);
   v("racerCamera", racerCamera);
 }

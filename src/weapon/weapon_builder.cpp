@@ -33,9 +33,9 @@ void WeaponBuilder::VisitFields(FieldVisitor& v) {
   // inkVolume divides the ink fraction and the 15 % rule, so it stays above zero.
   v("inkVolume", inkVolume, Range::Positive(1e6));
   v("inkSlider", inkSlider);
-  v("weaponScaleFactor", weaponScaleFactor);
-  v("splineThickness", splineThickness);
-  v("hapticDelay", hapticDelay);
+  v("weaponScaleFactor", weaponScaleFactor, Range::Positive(100));
+  v("splineThickness", splineThickness, Range::Positive(100));
+  v("hapticDelay", hapticDelay, Range{0, 60});
   v("onWeaponReadyEvent", onWeaponReadyEvent);
   v("weaponHolder", weaponHolder);
   v("camera", camera);
