@@ -104,6 +104,9 @@ Json ParseContentJson(std::string_view text, const std::string& where) {
     return Json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     throw ContentError(where + ": not valid JSON at byte " + std::to_string(e.byte));
+  } catch (const nlohmann::json::exception& e) {
+    // Numbers beyond a double (1e400) are refused by the parser itself.
+    throw ContentError(where + ": not valid content JSON (" + e.what() + ")");
   }
 }
 

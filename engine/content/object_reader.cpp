@@ -99,44 +99,44 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
     object = std::make_shared<GameObject>(name);
   }
 
+  // The object's own keys; an error names the key.
+  const char* key = "";
   try {
-    if (auto it = json.find("active"); it != json.end()) {
-      if (!it->is_boolean()) throw ContentError("\"active\": expected true or false");
-      object->SetActive(it->get<bool>());
+    if (auto it = json.find(key = "active"); it != json.end()) {
+      object->SetActive(JsonValue(*it).Bool());
     }
-    if (auto it = json.find("tag"); it != json.end()) {
-      if (!it->is_string()) throw ContentError("\"tag\": expected a string");
-      object->SetTag(it->get<std::string>());
+    if (auto it = json.find(key = "tag"); it != json.end()) {
+      object->SetTag(JsonValue(*it).String());
     }
-    if (auto it = json.find("layer"); it != json.end()) {
+    if (auto it = json.find(key = "layer"); it != json.end()) {
       if (it->is_number_integer()) {
         const int64_t layer = it->get<int64_t>();
         if (layer < 0 || layer >= Layers::kCount)
-          throw ContentError("\"layer\": " + it->dump() + " is not a layer 0..31");
+          throw ContentError(it->dump() + " is not a layer 0..31");
         object->SetLayer(static_cast<int>(layer));
       } else if (it->is_string() && Layers::NameToLayer(it->get<std::string>()) >= 0) {
         object->SetLayer(Layers::NameToLayer(it->get<std::string>()));
       } else {
-        throw ContentError("\"layer\": unknown layer " + it->dump());
+        throw ContentError("unknown layer " + JsonValue(*it).Text());
       }
     }
-    if (auto it = json.find("position"); it != json.end()) {
+    if (auto it = json.find(key = "position"); it != json.end()) {
       glm::vec3 p;
-      ReadNumbers(JsonValue(*it), 3, &p.x, "\"position\" [x, y, z]");
+      ReadNumbers(JsonValue(*it), 3, &p.x, "[x, y, z]");
       object->SetLocalPosition(p);
     }
-    if (auto it = json.find("rotation"); it != json.end()) {
+    if (auto it = json.find(key = "rotation"); it != json.end()) {
       glm::quat q;
       FieldTraits<glm::quat>::Read(q, JsonValue(*it), *this);
       object->SetLocalRotation(q);
     }
-    if (auto it = json.find("scale"); it != json.end()) {
+    if (auto it = json.find(key = "scale"); it != json.end()) {
       glm::vec3 s;
-      ReadNumbers(JsonValue(*it), 3, &s.x, "\"scale\" [x, y, z]");
+      ReadNumbers(JsonValue(*it), 3, &s.x, "[x, y, z]");
       object->SetLocalScale(s);
     }
   } catch (const ContentError& e) {
-    Fail(where, e.what());
+    Fail(where, "\"" + std::string(key) + "\": " + e.what());
   }
 
   if (auto it = json.find("id"); it != json.end()) {
