@@ -53,6 +53,14 @@ class ContentLibrary final : public ContentProvider {
   // the command line's way of changing a scene setting (e.g. GameManager.clearAll).
   void AddFieldOverride(std::string componentType, std::string field, Json value);
 
+  // Content text that is not a file of the folder (a file being checked, fuzzing input), read
+  // as a scene into `scene`, as a template's object, or as a resource of a registered type;
+  // its references resolve in the folder. Errors start with `where`.
+  void LoadSceneFromText(Scene& scene, std::string_view text, const std::string& where);
+  std::shared_ptr<GameObject> ReadObjectFromText(std::string_view text, const std::string& where);
+  std::shared_ptr<void> ReadResourceFromText(std::type_index type, std::string_view text,
+                                             const std::string& where);
+
   const std::filesystem::path& Root() const { return root_; }
   // Settings.json as read (empty object when there is none).
   const Json& Settings() const { return settings_; }
@@ -60,6 +68,10 @@ class ContentLibrary final : public ContentProvider {
   Json ReadJson(const std::string& relativeFile) const;
 
  private:
+  void LoadSceneJson(Scene& scene, const Json& json, const std::string& where);
+  std::shared_ptr<void> ReadResourceJson(std::type_index type, const Json& json,
+                                         const std::string& key, const std::string& where);
+
   const ComponentRegistry& registry_;
   std::filesystem::path root_;
   Json settings_;

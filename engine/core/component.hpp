@@ -94,6 +94,7 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
   bool started_ = false;
   bool startQueued_ = false;
+  bool inHookLists_ = false;  // listed for its per-frame hooks (a flag, not a search of the lists)
 };
 
 // The per-class description, made on first use.

@@ -162,14 +162,15 @@ void Engine::CallHooks(std::vector<Component*>& list, void (*call)(Component&)) 
 void Engine::OnComponentAdded(Component* c) {
   EventBinder binder(c);
   c->VisitFields(binder);
+  // Searching the lists for c would make adding n components cost n squared (a pool of
+  // thousands of copies); the component remembers that it is listed instead.
+  if (c->inHookLists_) return;
+  c->inHookLists_ = true;
   const uint32_t hooks = c->type_->hooks;
-  auto add = [&](std::vector<Component*>& list) {
-    if (std::find(list.begin(), list.end(), c) == list.end()) list.push_back(c);
-  };
-  if (hooks & kHookUpdate) add(updateList_);
-  if (hooks & kHookLateUpdate) add(lateList_);
-  if (hooks & kHookFixedUpdate) add(fixedList_);
-  if (hooks & kHookAnimatorIK) add(ikList_);
+  if (hooks & kHookUpdate) updateList_.push_back(c);
+  if (hooks & kHookLateUpdate) lateList_.push_back(c);
+  if (hooks & kHookFixedUpdate) fixedList_.push_back(c);
+  if (hooks & kHookAnimatorIK) ikList_.push_back(c);
 }
 
 void Engine::Activate(Component* c) {
@@ -196,6 +197,7 @@ void Engine::Deactivate(Component* c) {
 }
 
 void Engine::ForgetHooks(Component* c) {
+  c->inHookLists_ = false;
   for (auto* list : {&updateList_, &lateList_, &fixedList_, &ikList_}) {
     for (auto& entry : *list) {
       if (entry == c) {

@@ -1,5 +1,6 @@
 #include "engine/render/primitives.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -178,6 +179,12 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name) {
 
 std::shared_ptr<Mesh> ReadMesh(const FieldValue& j) {
   if (!j.IsObject()) throw ContentError("a mesh is a JSON object");
+  j.ForEachMember([](std::string_view key, const FieldValue&) {
+    static constexpr std::string_view kKeys[] = {"name", "primitive", "vertices", "normals",
+                                                 "uvs",  "colors",    "triangles"};
+    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+      throw ContentError("unknown mesh field \"" + std::string(key) + "\"");
+  });
   if (const auto name = j.Find("primitive")) {
     auto mesh = name->IsString() ? BuiltinMesh(name->String()) : nullptr;
     if (!mesh)

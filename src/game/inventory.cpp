@@ -11,6 +11,9 @@ const Item* Inventory::FindItem(int id) const {
 std::shared_ptr<Inventory> Inventory::Read(const FieldValue& json, LoadContext& context) {
   const auto items = json.Find("items");
   if (!items || !items->IsArray()) throw ContentError("a catalogue needs an \"items\" array");
+  json.ForEachMember([](std::string_view key, const FieldValue&) {
+    if (key != "items") throw ContentError("unknown catalogue key \"" + std::string(key) + "\"");
+  });
   auto inventory = std::make_shared<Inventory>();
   for (size_t i = 0; i < items->Size(); ++i) {
     const FieldValue entry = (*items)[i];
