@@ -11,6 +11,9 @@
 //     "children": [ ... ] }
 // "#id" refers to the object with that "id" in the same file. On an object made from a
 // template, a component entry whose type the copy already has sets that component's fields.
+// Enumerations are written by name ("clearFlags": "DepthOnly"; the number is still read).
+// Numbers must be finite and within the field's range; files nest at most kMaxJsonDepth
+// levels and objects at most ObjectReader::kMaxObjectDepth levels of children.
 
 #include <filesystem>
 #include <functional>

@@ -78,12 +78,13 @@ void FieldValue::ForEachMember(
 }
 
 std::string Range::Describe() const {
-  return aboveMin ? fmt::format("above {} up to {}", min, max) : fmt::format("{}..{}", min, max);
+  return aboveMin ? fmt::format("above {} and at most {}", min, max)
+                  : fmt::format("within {}..{}", min, max);
 }
 
 void CheckInRange(double value, const Range& range) {
   if (!range.Contains(value))
-    throw ContentError(fmt::format("{} is outside {}", value, range.Describe()));
+    throw ContentError(fmt::format("{} must be {}", value, range.Describe()));
 }
 
 void FieldTraits<int>::Read(int& f, const FieldValue& v, LoadContext&) {

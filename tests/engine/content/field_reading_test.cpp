@@ -51,7 +51,7 @@ TEST(FieldReading, IntegersAndFloatsRefuseWhatTheirTypeCannotHold) {
            Case{"-2147483649", std::nullopt, "too large"},
            Case{"18446744073709551615", std::nullopt, "too large"},
            Case{"2.5", std::nullopt, "expected an integer"},
-           Case{"-1", Range{0, 100}, "outside 0..100"},
+           Case{"-1", Range{0, 100}, "-1 must be within 0..100"},
            Case{"100", Range{0, 100}, nullptr},
        }) {
     SCOPED_TRACE(c.text);
@@ -68,7 +68,7 @@ TEST(FieldReading, IntegersAndFloatsRefuseWhatTheirTypeCannotHold) {
   for (const Case& c : {
            Case{"0.25", std::nullopt, nullptr},
            Case{"1e39", std::nullopt, "too large"},  // a float would be infinite
-           Case{"0", Range::Positive(10), "above 0"},
+           Case{"0", Range::Positive(10), "0 must be above 0 and at most 10"},
            Case{"0.001", Range::Positive(10), nullptr},
        }) {
     SCOPED_TRACE(c.text);
