@@ -9,8 +9,11 @@ shift || true
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=(save_file content)
 tools/install-deps.sh
+# The content target instruments the whole game: line tables only (enough for the stacks of a
+# crash) keep that build short on CI's two cores.
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DINKFORGE_FUZZ=ON -DINKFORGE_TESTS=OFF -DINKFORGE_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DINKFORGE_FUZZ=ON \
+  -DINKFORGE_TESTS=OFF -DINKFORGE_BENCH=OFF >/dev/null
 for target in "${targets[@]}"; do
   cmake --build build/fuzz --target "fuzz_${target}"
 done
