@@ -103,7 +103,8 @@ void BM_NavUpdateRaw(benchmark::State& state) {
   for (const LayoutBox& box : Layout()) {
     sources.AddBox({.localToWorld = glm::translate(glm::mat4(1.0f), box.position),
                     .size = box.size,
-                    .walkable = box.walkable});
+                    .walkable = box.walkable,
+                    .name = "Corridor"});
   }
   nav_detail::NavMeshBuildResult built = nav_detail::NavMeshData::Build(sources, {});
   if (!built.mesh) {

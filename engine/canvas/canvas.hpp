@@ -39,8 +39,8 @@ class Canvas : public Component {
   std::vector<Graphic*> Graphics() const;
 
   void VisitFields(FieldVisitor& v) override {
-    v("referenceResolution", referenceResolution);
-    v("matchWidthOrHeight", matchWidthOrHeight);
+    v("referenceResolution", referenceResolution, Range::Positive(1e5));
+    v("matchWidthOrHeight", matchWidthOrHeight, Range{0, 1});
     v("sortingOrder", sortingOrder);
   }
   void Awake() override;

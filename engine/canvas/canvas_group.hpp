@@ -14,7 +14,7 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
 
   void VisitFields(FieldVisitor& v) override {
-    v("alpha", alpha);
+    v("alpha", alpha, Range{0, 1});
     v("interactable", interactable);
     v("blocksRaycasts", blocksRaycasts);
   }

@@ -7,6 +7,7 @@
 
 #include "engine/canvas/rect_transform.hpp"
 #include "engine/core/component.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
@@ -34,6 +35,8 @@ enum class TextAlignment {
   LowerCenter = 7,
   LowerRight = 8,
 };
+INK_ENUM_NAMES(TextAlignment, "UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft",
+               "MiddleCenter", "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight")
 
 class Text : public Graphic {
  public:
@@ -43,7 +46,7 @@ class Text : public Graphic {
 
   void VisitFields(FieldVisitor& v) override {
     v("text", text);
-    v("fontSize", fontSize);
+    v("fontSize", fontSize, Range::Positive(1000));
     v("color", color);
     v("alignment", alignment);
     v("raycastTarget", raycastTarget);
@@ -60,8 +63,8 @@ class UIImage : public Graphic {
   void VisitFields(FieldVisitor& v) override {
     v("color", color);
     v("sprite", sprite);
-    v("cornerRadius", cornerRadius);
-    v("fillAmount", fillAmount);
+    v("cornerRadius", cornerRadius, Range{0, 1e4});
+    v("fillAmount", fillAmount, Range{0, 1});
     v("raycastTarget", raycastTarget);
   }
 };

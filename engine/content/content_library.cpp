@@ -40,28 +40,48 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, Engine& engine)
 
 Json ContentLibrary::ReadJson(const std::string& relativeFile) const {
   const std::filesystem::path file = root_ / relativeFile;
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) throw ContentError(file.string() + ": missing");
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Json::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(file.string() + ": not valid JSON at byte " + std::to_string(e.byte));
-  }
+  return ParseContentJson(text.str(), file.string());
 }
 
 void ContentLibrary::LoadScene(Scene& scene, std::string_view name) {
   const std::string file = "Scenes/" + std::string(name) + ".json";
-  const Json json = ReadJson(file);
-  const std::string where = (root_ / file).string();
+  LoadSceneJson(scene, ReadJson(file), (root_ / file).string());
+}
+
+void ContentLibrary::LoadSceneFromText(Scene& scene, std::string_view text,
+                                       const std::string& where) {
+  LoadSceneJson(scene, ParseContentJson(text, where), where);
+}
+
+void ContentLibrary::LoadSceneJson(Scene& scene, const Json& json, const std::string& where) {
   if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
     throw ContentError(where + ": a scene needs an \"objects\" array");
+  for (auto it = json.begin(); it != json.end(); ++it)
+    if (it.key() != "objects") throw ContentError(where + ": unknown key \"" + it.key() + "\"");
   ObjectReader reader(where, registry_, layers_, *this, &overrides_);
   std::vector<std::shared_ptr<GameObject>> roots;
   for (const auto& object : json["objects"]) roots.push_back(reader.Read(object));
   reader.Finish();
   scene.AdoptAll(std::move(roots));
+}
+
+std::shared_ptr<GameObject> ContentLibrary::ReadObjectFromText(std::string_view text,
+                                                               const std::string& where) {
+  const Json json = ParseContentJson(text, where);
+  ObjectReader reader(where, registry_, layers_, *this, &overrides_);
+  auto root = reader.Read(json);
+  reader.Finish();
+  return root;
+}
+
+std::shared_ptr<void> ContentLibrary::ReadResourceFromText(std::type_index type,
+                                                           std::string_view text,
+                                                           const std::string& where) {
+  return ReadResourceJson(type, ParseContentJson(text, where), where, where);
 }
 
 bool ContentLibrary::Exists(std::string_view path) const {
@@ -101,21 +121,28 @@ std::shared_ptr<void> ContentLibrary::LoadResource(std::type_index type, std::st
   if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/')
     throw ContentError("\"" + key + "\" is not a content path");
   if (!Exists(path)) throw ContentError("resource \"" + key + "\" not found");
-  const Json json = ReadJson(key + ".json");
-  ObjectReader ctx((root_ / (key + ".json")).string(), registry_, layers_, *this);
-  std::shared_ptr<void> resource;
-  try {
-    resource = loader->second(json, ctx, key);
-  } catch (const nlohmann::json::exception& e) {
-    throw ContentError((root_ / (key + ".json")).string() + ": " + e.what());
-  }
+  const std::string file = (root_ / (key + ".json")).string();
+  std::shared_ptr<void> resource = ReadResourceJson(type, ReadJson(key + ".json"), key, file);
   resources_.emplace(std::make_pair(type, key), resource);
   return resource;
 }
 
-}  // namespace ink
+std::shared_ptr<void> ContentLibrary::ReadResourceJson(std::type_index type, const Json& json,
+                                                       const std::string& key,
+                                                       const std::string& where) {
+  auto loader = loaders_.find(type);
+  if (loader == loaders_.end()) throw ContentError(where + ": no loader for that kind of resource");
+  ObjectReader ctx(where, registry_, layers_, *this);
+  // A broken resource names its own file, after the field that refers to it.
+  try {
+    return loader->second(json, ctx, key);
+  } catch (const ContentError& e) {
+    throw ContentError(where + ": " + e.what());
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(where + ": " + e.what());
+  }
+}
 
-namespace ink {
 void ContentLibrary::AddFieldOverride(std::string componentType, std::string field, Json value) {
   overrides_[std::move(componentType)][std::move(field)] = std::move(value);
 }

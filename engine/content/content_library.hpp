@@ -11,6 +11,9 @@
 //     "children": [ ... ] }
 // "#id" refers to the object with that "id" in the same file. On an object made from a
 // template, a component entry whose type the copy already has sets that component's fields.
+// Enumerations are written by name ("clearFlags": "DepthOnly"; the number is still read).
+// Numbers must be finite and within the field's range; files nest at most kMaxJsonDepth
+// levels and objects at most ObjectReader::kMaxObjectDepth levels of children.
 
 #include <filesystem>
 #include <functional>
@@ -20,6 +23,7 @@
 #include <string>
 #include <typeindex>
 
+#include "engine/content/json.hpp"
 #include "engine/content/object_reader.hpp"
 #include "engine/core/content_provider.hpp"
 #include "engine/core/fields.hpp"
@@ -46,15 +50,23 @@ class ContentLibrary final : public ContentProvider {
 
   // Teaches the library to build resources of type T from their JSON file.
   template <class T>
-  void AddResourceLoader(std::function<std::shared_ptr<T>(const Json&, LoadContext&)> load) {
+  void AddResourceLoader(std::function<std::shared_ptr<T>(const FieldValue&, LoadContext&)> load) {
     loaders_[typeid(T)] = [load](const Json& j, LoadContext& ctx, const std::string&) {
-      return std::static_pointer_cast<void>(load(j, ctx));
+      return std::static_pointer_cast<void>(load(JsonValue(j), ctx));
     };
   }
 
   // Sets `field` of every `componentType` loaded from now on (after the content's own value):
   // the command line's way of changing a scene setting (e.g. GameManager.clearAll).
   void AddFieldOverride(std::string componentType, std::string field, Json value);
+
+  // Content text that is not a file of the folder (a file being checked, fuzzing input), read
+  // as a scene into `scene`, as a template's object, or as a resource of a registered type;
+  // its references resolve in the folder. Errors start with `where`.
+  void LoadSceneFromText(Scene& scene, std::string_view text, const std::string& where);
+  std::shared_ptr<GameObject> ReadObjectFromText(std::string_view text, const std::string& where);
+  std::shared_ptr<void> ReadResourceFromText(std::type_index type, std::string_view text,
+                                             const std::string& where);
 
   const std::filesystem::path& Root() const { return root_; }
   // Settings.json as read (empty object when there is none).
@@ -63,6 +75,10 @@ class ContentLibrary final : public ContentProvider {
   Json ReadJson(const std::string& relativeFile) const;
 
  private:
+  void LoadSceneJson(Scene& scene, const Json& json, const std::string& where);
+  std::shared_ptr<void> ReadResourceJson(std::type_index type, const Json& json,
+                                         const std::string& key, const std::string& where);
+
   const ComponentRegistry& registry_;
   LayerTable& layers_;
   std::filesystem::path root_;

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "engine/content/json.hpp"
 #include "engine/core/content_provider.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/scene.hpp"
@@ -18,11 +19,23 @@ class FieldFiller final : public FieldVisitor {
  public:
   FieldFiller(const Json& json, LoadContext& ctx) : json_(json), ctx_(ctx) {}
   void Visit(const char* name, void* field, const FieldOps& ops) override {
+    Fill(name, field, ops, nullptr);
+  }
+  void VisitInRange(const char* name, void* field, const FieldOps& ops,
+                    const Range& range) override {
+    Fill(name, field, ops, &range);
+  }
+  std::set<std::string, std::less<>> used;
+  std::string failedField, error;
+
+ private:
+  void Fill(const char* name, void* field, const FieldOps& ops, const Range* range) {
     auto it = json_.find(name);
     if (it == json_.end()) return;
     used.insert(name);
     try {
-      ops.fromJson(field, *it, ctx_);
+      ops.read(field, JsonValue(*it), ctx_);
+      if (range && ops.checkRange) ops.checkRange(field, *range);
     } catch (const ContentError& e) {
       failedField = name;
       error = e.what();
@@ -33,10 +46,6 @@ class FieldFiller final : public FieldVisitor {
       throw ContentError(e.what());
     }
   }
-  std::set<std::string, std::less<>> used;
-  std::string failedField, error;
-
- private:
   const Json& json_;
   LoadContext& ctx_;
 };
@@ -57,15 +66,24 @@ void ObjectReader::Fail(const std::string& where, const std::string& what) const
 }
 
 std::shared_ptr<GameObject> ObjectReader::Read(const Json& object) {
-  return ReadObject(object, "");
+  return ReadObject(object, "", 0);
 }
 
 std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
-                                                     const std::string& parentPath) {
+                                                     const std::string& parentPath, int depth) {
   if (!json.is_object())
     Fail(parentPath.empty() ? "root" : "object under \"" + parentPath + "\"",
          "an object must be a JSON object");
-  const std::string name = json.value("name", std::string("GameObject"));
+  if (depth > kMaxObjectDepth)
+    Fail("object under \"" + parentPath + "\"",
+         "children nested deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+  std::string name = "GameObject";
+  if (auto it = json.find("name"); it != json.end()) {
+    if (!it->is_string())
+      Fail(parentPath.empty() ? "root" : "object under \"" + parentPath + "\"",
+           "\"name\" must be a string");
+    name = it->get<std::string>();
+  }
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   const std::string where = "object \"" + path + "\"";
   for (auto it = json.begin(); it != json.end(); ++it)
@@ -86,41 +104,44 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
     object = std::make_shared<GameObject>(name);
   }
 
+  // The object's own keys; an error names the key.
+  const char* key = "";
   try {
-    if (auto it = json.find("active"); it != json.end()) {
-      if (!it->is_boolean()) throw ContentError("\"active\": expected true or false");
-      object->SetActive(it->get<bool>());
+    if (auto it = json.find(key = "active"); it != json.end()) {
+      object->SetActive(JsonValue(*it).Bool());
     }
-    if (auto it = json.find("tag"); it != json.end()) {
-      if (!it->is_string()) throw ContentError("\"tag\": expected a string");
-      object->SetTag(it->get<std::string>());
+    if (auto it = json.find(key = "tag"); it != json.end()) {
+      object->SetTag(JsonValue(*it).String());
     }
-    if (auto it = json.find("layer"); it != json.end()) {
+    if (auto it = json.find(key = "layer"); it != json.end()) {
       if (it->is_number_integer()) {
-        object->SetLayer(it->get<int>());
+        const int64_t layer = it->get<int64_t>();
+        if (layer < 0 || layer >= LayerTable::kCount)
+          throw ContentError(it->dump() + " is not a layer 0..31");
+        object->SetLayer(static_cast<int>(layer));
       } else if (it->is_string() && layers_.NameToLayer(it->get<std::string>()) >= 0) {
         object->SetLayer(layers_.NameToLayer(it->get<std::string>()));
       } else {
-        throw ContentError("\"layer\": unknown layer " + it->dump());
+        throw ContentError("unknown layer " + JsonValue(*it).Text());
       }
     }
-    if (auto it = json.find("position"); it != json.end()) {
+    if (auto it = json.find(key = "position"); it != json.end()) {
       glm::vec3 p;
-      ReadNumbers(*it, 3, &p.x, "\"position\" [x, y, z]");
+      ReadNumbers(JsonValue(*it), 3, &p.x, "[x, y, z]");
       object->SetLocalPosition(p);
     }
-    if (auto it = json.find("rotation"); it != json.end()) {
+    if (auto it = json.find(key = "rotation"); it != json.end()) {
       glm::quat q;
-      FieldTraits<glm::quat>::FromJson(q, *it, *this);
+      FieldTraits<glm::quat>::Read(q, JsonValue(*it), *this);
       object->SetLocalRotation(q);
     }
-    if (auto it = json.find("scale"); it != json.end()) {
+    if (auto it = json.find(key = "scale"); it != json.end()) {
       glm::vec3 s;
-      ReadNumbers(*it, 3, &s.x, "\"scale\" [x, y, z]");
+      ReadNumbers(JsonValue(*it), 3, &s.x, "[x, y, z]");
       object->SetLocalScale(s);
     }
   } catch (const ContentError& e) {
-    Fail(where, e.what());
+    Fail(where, "\"" + std::string(key) + "\": " + e.what());
   }
 
   if (auto it = json.find("id"); it != json.end()) {
@@ -155,7 +176,7 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
   if (auto children = json.find("children"); children != json.end()) {
     if (!children->is_array()) Fail(where, "\"children\" must be an array");
     for (const auto& childJson : *children) {
-      auto child = ReadObject(childJson, path);
+      auto child = ReadObject(childJson, path, depth + 1);
       child->SetParent(object.get(), false);
     }
   }

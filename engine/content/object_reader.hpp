@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/json.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
@@ -19,6 +20,9 @@ using FieldOverrides = std::map<std::string, std::map<std::string, Json>, std::l
 
 class ObjectReader final : public LoadContext {
  public:
+  // Children below children this deep are refused (deeper trees would only cost stack).
+  static constexpr int kMaxObjectDepth = 24;
+
   ObjectReader(std::string file, const ComponentRegistry& registry, const LayerTable& layers,
                ContentProvider& content, const FieldOverrides* overrides = nullptr);
 
@@ -33,7 +37,8 @@ class ObjectReader final : public LoadContext {
   const LayerTable& Layers() const override { return layers_; }
 
  private:
-  std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath);
+  std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath,
+                                         int depth);
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
 
   struct PendingFields {

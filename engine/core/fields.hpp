@@ -2,18 +2,29 @@
 // Scene fields: each component class lists its fields once, in VisitFields, and that one list
 // serves content loading, copying and inspection:
 //
-//   void VisitFields(FieldVisitor& v) override { v("inkVolume", inkVolume); v("camera", camera); }
+//   void VisitFields(FieldVisitor& v) override {
+//     v("inkVolume", inkVolume, Range::Positive(1000));
+//     v("camera", camera);
+//   }
 //
-// A field type is supported through FieldTraits<T> (FromJson, ToJson, Copy). Leaf values,
-// enums, vectors, colours, layer masks, events and std::vector of any of them are here; weak
-// references (Ref<T>) are in game_object.hpp, templates in prefab.hpp, shared resources below.
+// A field type is supported through FieldTraits<T> (Read, Copy). Reading goes through
+// FieldValue, a view of one node of the content being read; the parser behind it lives in
+// engine/content, so component headers stay free of it. Leaf values, enums, vectors, colours,
+// layer masks, events and std::vector of any of them are here; weak references (Ref<T>) are in
+// game_object.hpp, templates in prefab.hpp, shared resources below.
+//
+// A numeric field may carry its valid range where it is declared; content outside it, and any
+// number that is not finite, is rejected when read.
 
+#include <cstdint>
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,13 +32,12 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/enum_names.hpp"
 #include "engine/core/event.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
-
-using Json = nlohmann::ordered_json;
 
 class Object;
 class GameObject;
@@ -37,6 +47,73 @@ class Prefab;
 class ContentError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// How a document kind answers questions about its nodes (implemented by engine/content).
+class FieldDocument {
+ public:
+  enum class Kind { Null, Bool, Integer, Number, String, Array, Object };
+  virtual ~FieldDocument() = default;
+  virtual Kind KindOf(const void* node) const = 0;
+  virtual bool BoolOf(const void* node) const = 0;
+  // Integers beyond int64 come back clamped to its limits (any range check then rejects them).
+  virtual int64_t IntegerOf(const void* node) const = 0;
+  virtual double NumberOf(const void* node) const = 0;
+  virtual std::string StringOf(const void* node) const = 0;
+  virtual size_t SizeOf(const void* node) const = 0;  // elements of an array, members of an object
+  virtual const void* ElementOf(const void* node, size_t index) const = 0;
+  virtual const void* MemberOf(const void* node, std::string_view key) const = 0;  // or nullptr
+  virtual void ForEachMember(
+      const void* node, const std::function<void(std::string_view, const void*)>& fn) const = 0;
+  // The node as written, shortened when long (for messages).
+  virtual std::string TextOf(const void* node) const = 0;
+};
+
+// One node of the content being read. The accessors throw ContentError saying what was expected
+// when the node is of another kind.
+class FieldValue {
+ public:
+  using Kind = FieldDocument::Kind;
+  FieldValue(const FieldDocument& document, const void* node) : doc_(&document), node_(node) {}
+
+  Kind GetKind() const { return doc_->KindOf(node_); }
+  bool IsNull() const { return GetKind() == Kind::Null; }
+  bool IsBool() const { return GetKind() == Kind::Bool; }
+  bool IsInteger() const { return GetKind() == Kind::Integer; }
+  bool IsNumber() const { return GetKind() == Kind::Integer || GetKind() == Kind::Number; }
+  bool IsString() const { return GetKind() == Kind::String; }
+  bool IsArray() const { return GetKind() == Kind::Array; }
+  bool IsObject() const { return GetKind() == Kind::Object; }
+
+  bool Bool() const;
+  int64_t Integer() const;
+  // A finite number (integers included); infinities and NaN are rejected.
+  double Number() const;
+  // A finite number that fits a float.
+  float Float() const;
+  std::string String() const;
+
+  size_t Size() const { return doc_->SizeOf(node_); }  // 0 unless an array or an object
+  FieldValue operator[](size_t index) const { return {*doc_, doc_->ElementOf(node_, index)}; }
+  std::optional<FieldValue> Find(std::string_view key) const;
+  bool Contains(std::string_view key) const { return Find(key).has_value(); }
+  void ForEachMember(const std::function<void(std::string_view, const FieldValue&)>& fn) const;
+  std::string Text() const { return doc_->TextOf(node_); }
+
+ private:
+  const FieldDocument* doc_;
+  const void* node_;
+};
+
+// The valid values of a numeric field, both ends included unless `aboveMin` (then min itself is
+// not allowed: a size that must be above zero).
+struct Range {
+  double min;
+  double max;
+  bool aboveMin = false;
+  static constexpr Range Positive(double max) { return {0.0, max, true}; }
+  bool Contains(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }
+  std::string Describe() const;
 };
 
 // What loading a field may ask of the content being loaded.
@@ -62,114 +139,91 @@ class CopyContext {
 template <class T, class Enable = void>
 struct FieldTraits;
 
-// Plain values: JSON through nlohmann's conversions, copies by assignment.
+// Plain values: copies by assignment.
 template <class T>
 struct PlainFieldTraits {
-  static void FromJson(T& field, const Json& j, LoadContext&) { field = j.get<T>(); }
-  static Json ToJson(const T& field) { return field; }
   static void Copy(T& dst, const T& src, CopyContext&) { dst = src; }
 };
 
 template <>
 struct FieldTraits<bool> : PlainFieldTraits<bool> {
-  static void FromJson(bool& f, const Json& j, LoadContext&) {
-    if (!j.is_boolean()) throw ContentError("expected true or false");
-    f = j.get<bool>();
-  }
+  static void Read(bool& f, const FieldValue& v, LoadContext&) { f = v.Bool(); }
 };
 template <>
 struct FieldTraits<int> : PlainFieldTraits<int> {
-  static void FromJson(int& f, const Json& j, LoadContext&) {
-    if (!j.is_number_integer()) throw ContentError("expected an integer");
-    f = j.get<int>();
-  }
+  static void Read(int& f, const FieldValue& v, LoadContext&);
 };
 template <>
 struct FieldTraits<float> : PlainFieldTraits<float> {
-  static void FromJson(float& f, const Json& j, LoadContext&) {
-    if (!j.is_number()) throw ContentError("expected a number");
-    f = j.get<float>();
-  }
+  static void Read(float& f, const FieldValue& v, LoadContext&) { f = v.Float(); }
 };
 template <>
 struct FieldTraits<std::string> : PlainFieldTraits<std::string> {
-  static void FromJson(std::string& f, const Json& j, LoadContext&) {
-    if (!j.is_string()) throw ContentError("expected a string");
-    f = j.get<std::string>();
-  }
+  static void Read(std::string& f, const FieldValue& v, LoadContext&) { f = v.String(); }
 };
+
+// Enumerations are written by name ("cameraType": "END"); the number of the value is still read
+// for older files. Each enumeration used as a field declares its names (enum_names.hpp).
+// The value of `names` that `v` gives by name or number; throws ContentError otherwise.
+int ReadEnumValue(const FieldValue& v, std::span<const std::string_view> names);
 
 template <class E>
-struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
-  static void FromJson(E& f, const Json& j, LoadContext&) {
-    if (!j.is_number_integer()) throw ContentError("expected an integer enumeration value");
-    f = static_cast<E>(j.get<int>());
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> : PlainFieldTraits<E> {
+  static void Read(E& f, const FieldValue& v, LoadContext&) {
+    f = static_cast<E>(ReadEnumValue(v, FieldEnumNames(E{})));
   }
-  static Json ToJson(const E& f) { return static_cast<int>(f); }
-  static void Copy(E& dst, const E& src, CopyContext&) { dst = src; }
 };
 
-// Reads an array of exactly n numbers into out.
-void ReadNumbers(const Json& j, size_t n, float* out, const char* what);
+// Reads an array of exactly n finite numbers into out.
+void ReadNumbers(const FieldValue& v, size_t n, float* out, const char* what);
 
 template <>
 struct FieldTraits<glm::vec2> : PlainFieldTraits<glm::vec2> {
-  static void FromJson(glm::vec2& f, const Json& j, LoadContext&) {
-    ReadNumbers(j, 2, &f.x, "[x, y]");
+  static void Read(glm::vec2& f, const FieldValue& v, LoadContext&) {
+    ReadNumbers(v, 2, &f.x, "[x, y]");
   }
-  static Json ToJson(const glm::vec2& v) { return Json::array({v.x, v.y}); }
 };
 template <>
 struct FieldTraits<glm::vec3> : PlainFieldTraits<glm::vec3> {
-  static void FromJson(glm::vec3& f, const Json& j, LoadContext&) {
-    ReadNumbers(j, 3, &f.x, "[x, y, z]");
+  static void Read(glm::vec3& f, const FieldValue& v, LoadContext&) {
+    ReadNumbers(v, 3, &f.x, "[x, y, z]");
   }
-  static Json ToJson(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 };
 template <>
 struct FieldTraits<glm::vec4> : PlainFieldTraits<glm::vec4> {
-  static void FromJson(glm::vec4& f, const Json& j, LoadContext&) {
-    ReadNumbers(j, 4, &f.x, "[x, y, z, w]");
+  static void Read(glm::vec4& f, const FieldValue& v, LoadContext&) {
+    ReadNumbers(v, 4, &f.x, "[x, y, z, w]");
   }
-  static Json ToJson(const glm::vec4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
 };
 // Rotations are written as Euler angles in degrees [x, y, z] (or a quaternion [x, y, z, w]).
 template <>
 struct FieldTraits<glm::quat> : PlainFieldTraits<glm::quat> {
-  static void FromJson(glm::quat& f, const Json& j, LoadContext&);
-  static Json ToJson(const glm::quat& q);
+  static void Read(glm::quat& f, const FieldValue& v, LoadContext&);
 };
 // Colours: [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <>
 struct FieldTraits<Color> : PlainFieldTraits<Color> {
-  static void FromJson(Color& f, const Json& j, LoadContext&);
-  static Json ToJson(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+  static void Read(Color& f, const FieldValue& v, LoadContext&);
 };
 // Layer masks: a number, a layer name, or an array of layer names.
 template <>
 struct FieldTraits<LayerMask> : PlainFieldTraits<LayerMask> {
-  static void FromJson(LayerMask& f, const Json& j, LoadContext&);
-  static Json ToJson(const LayerMask& m) { return m.value; }
+  static void Read(LayerMask& f, const FieldValue& v, LoadContext&);
 };
 
 template <class T>
 struct FieldTraits<std::vector<T>> {
-  static void FromJson(std::vector<T>& f, const Json& j, LoadContext& ctx) {
-    if (!j.is_array()) throw ContentError("expected an array");
+  static void Read(std::vector<T>& f, const FieldValue& v, LoadContext& ctx) {
+    if (!v.IsArray()) throw ContentError("expected an array");
     f.clear();
-    f.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i) {
+    f.resize(v.Size());
+    for (size_t i = 0; i < f.size(); ++i) {
       try {
-        FieldTraits<T>::FromJson(f[i], j[i], ctx);
+        FieldTraits<T>::Read(f[i], v[i], ctx);
       } catch (const ContentError& e) {
         throw ContentError("[" + std::to_string(i) + "]: " + e.what());
       }
     }
-  }
-  static Json ToJson(const std::vector<T>& f) {
-    Json out = Json::array();
-    for (const auto& v : f) out.push_back(FieldTraits<T>::ToJson(v));
-    return out;
   }
   static void Copy(std::vector<T>& dst, const std::vector<T>& src, CopyContext& ctx) {
     dst.resize(src.size());
@@ -180,45 +234,67 @@ struct FieldTraits<std::vector<T>> {
 // Events are listed as fields so that they learn their name; listeners are never copied.
 template <class... A>
 struct FieldTraits<Event<A...>> {
-  static void FromJson(Event<A...>&, const Json&, LoadContext&) {
+  static void Read(Event<A...>&, const FieldValue&, LoadContext&) {
     throw ContentError("an event cannot be set from content");
   }
-  static Json ToJson(const Event<A...>& e) { return e.ListenerCount(); }
   static void Copy(Event<A...>&, const Event<A...>&, CopyContext&) {}
 };
 
 // Shared resources (materials, meshes...) by content path; a copy shares the same resource.
 template <class T>
 struct FieldTraits<std::shared_ptr<T>> {
-  static void FromJson(std::shared_ptr<T>& f, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
+  static void Read(std::shared_ptr<T>& f, const FieldValue& v, LoadContext& ctx) {
+    if (v.IsNull()) {
       f.reset();
       return;
     }
-    if (!j.is_string()) throw ContentError("expected a resource path");
-    f = std::static_pointer_cast<T>(ctx.LoadResource(typeid(T), j.get<std::string>()));
+    if (!v.IsString()) throw ContentError("expected a resource path");
+    f = std::static_pointer_cast<T>(ctx.LoadResource(typeid(T), v.String()));
   }
-  static Json ToJson(const std::shared_ptr<T>& f) { return f ? Json("<resource>") : Json(); }
   static void Copy(std::shared_ptr<T>& dst, const std::shared_ptr<T>& src, CopyContext&) {
     dst = src;
   }
 };
 
+// Range checks of numeric fields: a number, each component of a vector, each element of a list.
+// Throws ContentError naming the value and the range.
+void CheckInRange(double value, const Range& range);
+template <class T>
+concept RangeCheckable = std::is_arithmetic_v<T>;
+template <class T>
+void CheckFieldRange(const T& f, const Range& r) requires RangeCheckable<T> {
+  CheckInRange(static_cast<double>(f), r);
+}
+template <glm::length_t N>
+void CheckFieldRange(const glm::vec<N, float>& f, const Range& r) {
+  for (glm::length_t i = 0; i < N; ++i) CheckInRange(f[i], r);
+}
+template <class T>
+void CheckFieldRange(const std::vector<T>& f, const Range& r) requires requires(const T& e) {
+  CheckFieldRange(e, r);
+}
+{
+  for (const auto& e : f) CheckFieldRange(e, r);
+}
+template <class T>
+concept HasFieldRange = requires(const T& f, const Range& r) {
+  CheckFieldRange(f, r);
+};
+
 // Type-erased operations on one field of a known C++ type.
 struct FieldOps {
-  void (*fromJson)(void* field, const Json& j, LoadContext& ctx);
-  Json (*toJson)(const void* field);
+  void (*read)(void* field, const FieldValue& v, LoadContext& ctx);
   void (*copy)(void* dst, const void* src, CopyContext& ctx);
   void (*bind)(void* field, const char* name, const Object* owner);  // events only
+  void (*checkRange)(const void* field, const Range& range);         // numeric fields only
 };
 
 template <class T>
 const FieldOps& OpsFor() {
   static const FieldOps ops{
-      [](void* f, const Json& j, LoadContext& c) {
-        FieldTraits<T>::FromJson(*static_cast<T*>(f), j, c);
+      [](void* f, const FieldValue& v, LoadContext& c) {
+        FieldTraits<T>::Read(*static_cast<T*>(f), v, c);
       },
-      [](const void* f) -> Json { return FieldTraits<T>::ToJson(*static_cast<const T*>(f)); },
       [](void* d, const void* s, CopyContext& c) {
         FieldTraits<T>::Copy(*static_cast<T*>(d), *static_cast<const T*>(s), c);
       },
@@ -228,6 +304,10 @@ const FieldOps& OpsFor() {
                 static_cast<T*>(f)->Bind(name, owner);
             }
           : nullptr,
+      HasFieldRange<T> ? +[](const void* f, const Range& r) {
+        if constexpr (HasFieldRange<T>) CheckFieldRange(*static_cast<const T*>(f), r);
+      }
+                       : nullptr,
   };
   return ops;
 }
@@ -240,7 +320,15 @@ class FieldVisitor {
   void operator()(const char* name, T& field) {
     Visit(name, &field, OpsFor<T>());
   }
+  template <class T>
+  void operator()(const char* name, T& field, const Range& range) requires HasFieldRange<T> {
+    VisitInRange(name, &field, OpsFor<T>(), range);
+  }
   virtual void Visit(const char* name, void* field, const FieldOps& ops) = 0;
+  // A field with a valid range; visitors that do not read content treat it like any other.
+  virtual void VisitInRange(const char* name, void* field, const FieldOps& ops, const Range&) {
+    Visit(name, field, ops);
+  }
 };
 
 }  // namespace ink

@@ -186,14 +186,14 @@ T* Component::GetComponent() const {
 // type, that object's component of the type. Copies re-point references into the copied subtree.
 template <class T>
 struct FieldTraits<Ref<T>> {
-  static void FromJson(Ref<T>& f, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
+  static void Read(Ref<T>& f, const FieldValue& v, LoadContext& ctx) {
+    if (v.IsNull()) {
       f.Reset();
       return;
     }
-    if (!j.is_string() || j.get<std::string>().rfind('#', 0) != 0)
+    if (!v.IsString() || v.String().rfind('#', 0) != 0)
       throw ContentError("expected an object reference \"#id\"");
-    const std::string id = j.get<std::string>().substr(1);
+    const std::string id = v.String().substr(1);
     GameObject* obj = ctx.FindObject(id);
     if (!obj) throw ContentError("no object with id \"" + id + "\"");
     if constexpr (std::is_same_v<T, GameObject>) {
@@ -202,14 +202,6 @@ struct FieldTraits<Ref<T>> {
       T* c = obj->GetComponent<T>();
       if (!c) throw ContentError("object \"" + id + "\" has no component of the referenced type");
       f.Reset(c);
-    }
-  }
-  static Json ToJson(const Ref<T>& f) {
-    if (!f) return nullptr;
-    if constexpr (std::is_same_v<T, GameObject>) {
-      return "#" + f->Name();
-    } else {
-      return "#" + f->gameObject().Name();
     }
   }
   static void Copy(Ref<T>& dst, const Ref<T>& src, CopyContext& ctx) {

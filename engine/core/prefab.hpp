@@ -28,15 +28,14 @@ using PrefabRef = std::shared_ptr<const Prefab>;
 // Templates as scene fields: their content path.
 template <>
 struct FieldTraits<PrefabRef> {
-  static void FromJson(PrefabRef& f, const Json& j, LoadContext& ctx) {
-    if (j.is_null()) {
+  static void Read(PrefabRef& f, const FieldValue& v, LoadContext& ctx) {
+    if (v.IsNull()) {
       f.reset();
       return;
     }
-    if (!j.is_string()) throw ContentError("expected a template path");
-    f = ctx.LoadPrefab(j.get<std::string>());
+    if (!v.IsString()) throw ContentError("expected a template path");
+    f = ctx.LoadPrefab(v.String());
   }
-  static Json ToJson(const PrefabRef& f) { return f ? Json(f->Path()) : Json(); }
   static void Copy(PrefabRef& dst, const PrefabRef& src, CopyContext&) { dst = src; }
 };
 

@@ -117,9 +117,9 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
 }
 
 void FractureOnCollision::VisitFields(FieldVisitor& v) {
-  v("ForceThreshold", ForceThreshold);
+  v("ForceThreshold", ForceThreshold, Range{0, 1e9});
   v("fired", fired);
-  v("ForceFalloffRadius", ForceFalloffRadius);
+  v("ForceFalloffRadius", ForceFalloffRadius, Range{0, 1e4});
   v("AdjustForKinematic", AdjustForKinematic);
   v("breakOnTag", breakOnTag);
   v("piecesLayer", piecesLayer);

@@ -197,14 +197,14 @@ GameObject* PreFracturedGeometry::Break(const glm::vec3& localPoint) {
 }
 
 void PreFracturedGeometry::VisitFields(FieldVisitor& v) {
-  v("fractureRadius", fractureRadius);
-  v("numberOfPieces", numberOfPieces);
-  v("generations", generations);
-  v("iterations", iterations);
+  v("fractureRadius", fractureRadius, Range{0, 1000});
+  v("numberOfPieces", numberOfPieces, Range{1, 256});
+  v("generations", generations, Range{1, 8});
+  v("iterations", iterations, Range{0, 10000});
   v("fractureTemplate", fractureTemplate);
   v("piecesParent", piecesParent);
   v("generatedPieces", generatedPieces);
-  v("density", density);
+  v("density", density, Range::Positive(1e6));
   v("onFractureEvent", onFractureEvent);
 }
 

@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/enum_names.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
@@ -17,6 +18,7 @@ enum class SplinePointType {
   Free,            // both handles as given
   Linear,          // no handles: the curve has a corner here
 };
+INK_ENUM_NAMES(SplinePointType, "SmoothMirrored", "Free", "Linear")
 
 // Where the segment handles come from.
 enum class SplineType {
@@ -24,6 +26,7 @@ enum class SplineType {
   Bezier,      // the points' own handles
   Linear,      // straight segments
 };
+INK_ENUM_NAMES(SplineType, "CatmullRom", "Bezier", "Linear")
 
 struct SplinePoint {
   SplinePointType type = SplinePointType::SmoothMirrored;

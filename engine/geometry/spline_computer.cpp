@@ -62,7 +62,7 @@ void SplineComputer::VisitFields(FieldVisitor& v) {
   v("points", spline_.MutablePoints());
   v("space", space);
   v("splineType", splineType);
-  v("sampleRate", sampleRate);
+  v("sampleRate", sampleRate, Range{1, 64});
   v("closed", closed);
   v("onRebuild", onRebuild);
 }

@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/core/event.hpp"
 #include "engine/geometry/spline.hpp"
 
@@ -16,6 +17,7 @@ enum class SplineSpace {
   World = 0,  // scene coordinates: the curve stays put when the object moves
   Local = 1,  // the object's own coordinates: the curve moves with the object
 };
+INK_ENUM_NAMES(SplineSpace, "World", "Local")
 
 class SplineComputer : public Component {
  public:

@@ -5,11 +5,11 @@ namespace ink {
 namespace {
 
 template <class T>
-void ReadKey(const Json& j, const char* key, T& field, LoadContext& ctx) {
-  const auto it = j.find(key);
-  if (it == j.end()) return;
+void ReadKey(const FieldValue& v, const char* key, T& field, LoadContext& ctx) {
+  const auto member = v.Find(key);
+  if (!member) return;
   try {
-    FieldTraits<T>::FromJson(field, *it, ctx);
+    FieldTraits<T>::Read(field, *member, ctx);
   } catch (const ContentError& e) {
     throw ContentError(std::string(key) + ": " + e.what());
   }
@@ -17,8 +17,8 @@ void ReadKey(const Json& j, const char* key, T& field, LoadContext& ctx) {
 
 }  // namespace
 
-void FieldTraits<SplinePoint>::FromJson(SplinePoint& f, const Json& j, LoadContext& ctx) {
-  if (!j.is_object()) throw ContentError("expected a spline point {\"position\": [x, y, z], ...}");
+void FieldTraits<SplinePoint>::Read(SplinePoint& f, const FieldValue& j, LoadContext& ctx) {
+  if (!j.IsObject()) throw ContentError("expected a spline point {\"position\": [x, y, z], ...}");
   f = SplinePoint{};
   ReadKey(j, "type", f.type, ctx);
   ReadKey(j, "position", f.position, ctx);
@@ -27,16 +27,6 @@ void FieldTraits<SplinePoint>::FromJson(SplinePoint& f, const Json& j, LoadConte
   ReadKey(j, "size", f.size, ctx);
   ReadKey(j, "tangentIn", f.tangentIn, ctx);
   ReadKey(j, "tangentOut", f.tangentOut, ctx);
-}
-
-Json FieldTraits<SplinePoint>::ToJson(const SplinePoint& p) {
-  return Json{{"type", static_cast<int>(p.type)},
-              {"position", FieldTraits<glm::vec3>::ToJson(p.position)},
-              {"color", FieldTraits<Color>::ToJson(p.color)},
-              {"normal", FieldTraits<glm::vec3>::ToJson(p.normal)},
-              {"size", p.size},
-              {"tangentIn", FieldTraits<glm::vec3>::ToJson(p.tangentIn)},
-              {"tangentOut", FieldTraits<glm::vec3>::ToJson(p.tangentOut)}};
 }
 
 }  // namespace ink

@@ -9,8 +9,7 @@ namespace ink {
 
 template <>
 struct FieldTraits<SplinePoint> : PlainFieldTraits<SplinePoint> {
-  static void FromJson(SplinePoint& f, const Json& j, LoadContext& ctx);
-  static Json ToJson(const SplinePoint& p);
+  static void Read(SplinePoint& f, const FieldValue& v, LoadContext& ctx);
 };
 
 }  // namespace ink

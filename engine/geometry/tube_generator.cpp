@@ -1,5 +1,7 @@
 #include "engine/geometry/tube_generator.hpp"
 
+#include <algorithm>
+
 #include "engine/core/game_object.hpp"
 #include "engine/geometry/spline_computer.hpp"
 #include "engine/geometry/tube_sweep.hpp"
@@ -50,7 +52,7 @@ void TubeGenerator::Rebuild() {
     samples_.clear();
   }
   SweepTube(samples_,
-            {.sides = sides,
+            {.sides = std::clamp(sides, kMinSides, kMaxSides),
              .radius = sizeMultiplier,
              .caps = caps,
              .doubleSided = doubleSided,
@@ -73,12 +75,12 @@ void TubeGenerator::Rebuild() {
 
 void TubeGenerator::VisitFields(FieldVisitor& v) {
   v("spline", spline);
-  v("sides", sides);
-  v("samplesPerSegment", samplesPerSegment);
+  v("sides", sides, Range{TubeGenerator::kMinSides, TubeGenerator::kMaxSides});
+  v("samplesPerSegment", samplesPerSegment, Range{0, 64});
   v("caps", caps);
   v("doubleSided", doubleSided);
-  v("sizeMultiplier", sizeMultiplier);
-  v("uvScale", uvScale);
+  v("sizeMultiplier", sizeMultiplier, Range{0, 100});
+  v("uvScale", uvScale, Range{-1000, 1000});
 }
 
 }  // namespace ink

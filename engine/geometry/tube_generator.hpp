@@ -16,6 +16,11 @@ class SplineComputer;
 
 class TubeGenerator : public Component {
  public:
+  // Sides around the tube: fewer is no tube, more only costs memory (content is held to this
+  // range, and a sweep never uses more).
+  static constexpr int kMinSides = 3;
+  static constexpr int kMaxSides = 64;
+
   // The spline to follow; when empty, the nearest SplineComputer on this object or above it.
   Ref<SplineComputer> spline;
   int sides = 12;

@@ -14,12 +14,12 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::VisitFields(FieldVisitor& v) {
-  v("speed", speed);
-  v("angularSpeed", angularSpeed);
-  v("acceleration", acceleration);
-  v("stoppingDistance", stoppingDistance);
-  v("radius", radius);
-  v("height", height);
+  v("speed", speed, Range{0, 1000});
+  v("angularSpeed", angularSpeed, Range{0, 1e5});
+  v("acceleration", acceleration, Range{0, 1e5});
+  v("stoppingDistance", stoppingDistance, Range{0, 1000});
+  v("radius", radius, Range::Positive(100));
+  v("height", height, Range::Positive(100));
 }
 
 void NavMeshAgent::OnEnable() {

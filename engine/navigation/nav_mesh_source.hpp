@@ -16,8 +16,8 @@ class NavMeshSource : public Component {
 
   void VisitFields(FieldVisitor& v) override {
     v("walkable", walkable);
-    v("center", center);
-    v("size", size);
+    v("center", center, Range{-1e5, 1e5});
+    v("size", size, Range{0, 1e5});
   }
 };
 

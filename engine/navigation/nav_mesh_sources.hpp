@@ -30,6 +30,7 @@ struct NavMeshBox {
   glm::vec3 center{0.0f};
   glm::vec3 size{1.0f};
   bool walkable = true;
+  std::string name;  // the object it comes from, named in build errors
 };
 
 // World-space geometry of one layout. Walkable triangles are floor surfaces: their winding does

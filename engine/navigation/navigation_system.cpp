@@ -75,7 +75,8 @@ bool NavigationSystem::BuildFromLayout(const GameObject& layoutRoot,
     sources.AddBox({.localToWorld = source->gameObject().LocalToWorldMatrix(),
                     .center = source->center,
                     .size = source->size,
-                    .walkable = source->walkable});
+                    .walkable = source->walkable,
+                    .name = source->gameObject().Name()});
   }
   return Build(sources, settings);
 }

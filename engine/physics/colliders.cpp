@@ -19,8 +19,8 @@ float Largest(const glm::vec3& v) {
 
 void BoxCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
-  v("center", center);
-  v("size", size);
+  v("center", center, Range{-1e5, 1e5});
+  v("size", size, Range{0, 1e5});
 }
 
 void BoxCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
@@ -36,8 +36,8 @@ Collider::ShapeParams BoxCollider::Params() const {
 
 void SphereCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
-  v("center", center);
-  v("radius", radius);
+  v("center", center, Range{-1e5, 1e5});
+  v("radius", radius, Range{0, 1e4});
 }
 
 void SphereCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
@@ -53,10 +53,10 @@ Collider::ShapeParams SphereCollider::Params() const {
 
 void CapsuleCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
-  v("center", center);
-  v("radius", radius);
-  v("height", height);
-  v("direction", direction);
+  v("center", center, Range{-1e5, 1e5});
+  v("radius", radius, Range{0, 1e4});
+  v("height", height, Range{0, 1e4});
+  v("direction", direction, Range{0, 2});
 }
 
 void CapsuleCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
@@ -84,7 +84,7 @@ void MeshCollider::SetPoints(std::vector<glm::vec3> points) {
 void MeshCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
   v("convex", convex);
-  v("points", points_);
+  v("points", points_, Range{-1e5, 1e5});
 }
 
 void MeshCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,

@@ -57,8 +57,8 @@ void Joint::Refresh() {
 void HingeJoint::VisitFields(FieldVisitor& v) {
   Joint::VisitFields(v);
   v("useLimits", useLimits);
-  v("minLimit", minLimit);
-  v("maxLimit", maxLimit);
+  v("minLimit", minLimit, Range{-180, 180});
+  v("maxLimit", maxLimit, Range{-180, 180});
 }
 
 std::unique_ptr<physics_detail::Joint> HingeJoint::Build(physics_detail::Body* a,
@@ -75,10 +75,10 @@ std::unique_ptr<physics_detail::Joint> HingeJoint::Build(physics_detail::Body* a
 void CharacterJoint::VisitFields(FieldVisitor& v) {
   Joint::VisitFields(v);
   v("swingAxis", swingAxis);
-  v("lowTwistLimit", lowTwistLimit);
-  v("highTwistLimit", highTwistLimit);
-  v("swing1Limit", swing1Limit);
-  v("swing2Limit", swing2Limit);
+  v("lowTwistLimit", lowTwistLimit, Range{-180, 180});
+  v("highTwistLimit", highTwistLimit, Range{-180, 180});
+  v("swing1Limit", swing1Limit, Range{0, 180});
+  v("swing2Limit", swing2Limit, Range{0, 180});
 }
 
 std::unique_ptr<physics_detail::Joint> CharacterJoint::Build(physics_detail::Body* a,

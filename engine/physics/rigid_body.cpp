@@ -29,13 +29,13 @@ RigidBody::~RigidBody() {
 }
 
 void RigidBody::VisitFields(FieldVisitor& v) {
-  v("mass", mass);
+  v("mass", mass, Range::Positive(1e6));
   v("useGravity", useGravity);
   v("isKinematic", isKinematic);
-  v("maxAngularVelocity", maxAngularVelocity);
-  v("drag", drag);
-  v("angularDrag", angularDrag);
-  v("constraints", constraints);
+  v("maxAngularVelocity", maxAngularVelocity, Range{0, 1e6});
+  v("drag", drag, Range{0, 1e6});
+  v("angularDrag", angularDrag, Range{0, 1e6});
+  v("constraints", constraints, Range{0, 127});
   v("collisionDetection", collisionDetection);
 }
 

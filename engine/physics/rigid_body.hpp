@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/physics/collision.hpp"
 
 namespace ink {
@@ -31,6 +32,7 @@ enum RigidbodyConstraints : int {
 };
 
 enum class CollisionDetectionMode { Discrete, Continuous };
+INK_ENUM_NAMES(CollisionDetectionMode, "Discrete", "Continuous")
 
 class RigidBody : public Component {
  public:

@@ -12,8 +12,8 @@ class BlobShadow final : public Component {
   float heightOffset = 0.02f;
 
   void VisitFields(FieldVisitor& v) override {
-    v("radius", radius);
-    v("opacity", opacity);
+    v("radius", radius, Range{0, 1000});
+    v("opacity", opacity, Range{0, 1});
     v("heightOffset", heightOffset);
   }
 };

@@ -6,6 +6,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/math/color.hpp"
 #include "engine/render/ray.hpp"
@@ -21,6 +22,7 @@ enum class CameraClear {
   DepthOnly = 2,   // keep what earlier cameras drew (overlays such as the drawing camera)
   Nothing = 3,
 };
+INK_ENUM_NAMES(CameraClear, "Sky", "SolidColor", "DepthOnly", "Nothing")
 
 class Camera final : public Component {
  public:
@@ -37,13 +39,13 @@ class Camera final : public Component {
   Color skyBottomColor{0.85f, 0.92f, 1.0f, 1.0f};
 
   void VisitFields(FieldVisitor& v) override {
-    v("fieldOfView", fieldOfView);
-    v("nearClipPlane", nearClipPlane);
-    v("farClipPlane", farClipPlane);
+    v("fieldOfView", fieldOfView, Range{1, 179});
+    v("nearClipPlane", nearClipPlane, Range::Positive(1e6));
+    v("farClipPlane", farClipPlane, Range::Positive(1e7));
     v("orthographic", orthographic);
-    v("orthographicSize", orthographicSize);
+    v("orthographicSize", orthographicSize, Range::Positive(1e6));
     v("cullingMask", cullingMask);
-    v("depth", depth);
+    v("depth", depth, Range{-1000, 1000});
     v("clearFlags", clearFlags);
     v("backgroundColor", backgroundColor);
     v("skyTopColor", skyTopColor);

@@ -14,7 +14,7 @@ class Light final : public Component {
 
   void VisitFields(FieldVisitor& v) override {
     v("color", color);
-    v("intensity", intensity);
+    v("intensity", intensity, Range{0, 100});
     v("ambientColor", ambientColor);
   }
 };

@@ -36,12 +36,12 @@ class LineRenderer final : public Component {
 
   void VisitFields(FieldVisitor& v) override {
     v("useWorldSpace", useWorldSpace);
-    v("startWidth", startWidth);
-    v("endWidth", endWidth);
+    v("startWidth", startWidth, Range{0, 1000});
+    v("endWidth", endWidth, Range{0, 1000});
     v("startColor", startColor);
     v("endColor", endColor);
     v("sharedMaterial", sharedMaterial);
-    v("positions", positions_);
+    v("positions", positions_, Range{-1e6, 1e6});
   }
 
  private:

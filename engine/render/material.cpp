@@ -80,55 +80,39 @@ void Material::SetMainColor(const Color& color) {
   SetColor(HasProperty("_BaseColor") ? "_BaseColor" : "_Color", color);
 }
 
-std::shared_ptr<Material> Material::FromJson(const Json& j, std::string_view materialName) {
-  if (!j.is_object()) throw ContentError("a material is a JSON object");
+std::shared_ptr<Material> Material::Read(const FieldValue& j, std::string_view materialName) {
+  if (!j.IsObject()) throw ContentError("a material is a JSON object");
   auto material = std::make_shared<Material>(std::string(materialName));
   NoContext context;
-  for (const auto& [key, value] : j.items()) {
+  j.ForEachMember([&](std::string_view key, const FieldValue& value) {
     try {
       if (key == "name") {
-        FieldTraits<std::string>::FromJson(material->name, value, context);
+        FieldTraits<std::string>::Read(material->name, value, context);
       } else if (key == "shader") {
-        const std::string shader = value.is_string() ? value.get<std::string>() : "";
-        if (shader == "Lit")
-          material->shader = MaterialShader::Lit;
-        else if (shader == "Unlit")
-          material->shader = MaterialShader::Unlit;
-        else
-          throw ContentError("expected \"Lit\" or \"Unlit\"");
+        FieldTraits<MaterialShader>::Read(material->shader, value, context);
       } else if (key == "flatShading") {
-        FieldTraits<bool>::FromJson(material->flatShading, value, context);
+        FieldTraits<bool>::Read(material->flatShading, value, context);
       } else if (key == "vertexColors") {
-        FieldTraits<bool>::FromJson(material->vertexColors, value, context);
+        FieldTraits<bool>::Read(material->vertexColors, value, context);
       } else if (key == "colors") {
-        if (!value.is_object()) throw ContentError("expected an object of colour properties");
-        for (const auto& [property, colorJson] : value.items()) {
+        if (!value.IsObject()) throw ContentError("expected an object of colour properties");
+        value.ForEachMember([&](std::string_view property, const FieldValue& colorValue) {
           Color color;
           try {
-            FieldTraits<Color>::FromJson(color, colorJson, context);
+            FieldTraits<Color>::Read(color, colorValue, context);
           } catch (const ContentError& e) {
-            throw ContentError(property + ": " + e.what());
+            throw ContentError(std::string(property) + ": " + e.what());
           }
-          material->SetColor(property, color);
-        }
+          material->SetColor(std::string(property), color);
+        });
       } else {
         throw ContentError("unknown material field");
       }
     } catch (const ContentError& e) {
-      throw ContentError("material field \"" + key + "\": " + e.what());
+      throw ContentError("material field \"" + std::string(key) + "\": " + e.what());
     }
-  }
+  });
   return material;
-}
-
-Json Material::ToJson() const {
-  Json colors = Json::object();
-  for (const auto& [key, value] : colors_) colors[key] = FieldTraits<Color>::ToJson(value);
-  return Json{{"name", name},
-              {"shader", shader == MaterialShader::Lit ? "Lit" : "Unlit"},
-              {"flatShading", flatShading},
-              {"vertexColors", vertexColors},
-              {"colors", colors}};
 }
 
 }  // namespace ink

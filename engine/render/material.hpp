@@ -13,12 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/enum_names.hpp"
 #include "engine/core/fields.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
 
 enum class MaterialShader { Lit = 0, Unlit = 1 };
+INK_ENUM_NAMES(MaterialShader, "Lit", "Unlit")
 
 class Material {
  public:
@@ -50,8 +52,7 @@ class Material {
   uint64_t Version() const { return version_; }
 
   // Reads a material from its content form; throws ContentError naming the bad part.
-  static std::shared_ptr<Material> FromJson(const Json& j, std::string_view name = {});
-  Json ToJson() const;
+  static std::shared_ptr<Material> Read(const FieldValue& v, std::string_view name = {});
 
  private:
   uint64_t id_;

@@ -12,47 +12,60 @@
 
 namespace ink {
 
-void FieldTraits<ParticleRange>::FromJson(ParticleRange& f, const Json& j, LoadContext& ctx) {
-  if (j.is_number()) {
-    f = ParticleRange(j.get<float>());
+void FieldTraits<ParticleRange>::Read(ParticleRange& f, const FieldValue& v, LoadContext&) {
+  if (v.IsNumber()) {
+    f = ParticleRange(v.Float());
     return;
   }
   float pair[2];
-  ReadNumbers(j, 2, pair, "a number or [min, max]");
-  (void)ctx;
+  ReadNumbers(v, 2, pair, "a number or [min, max]");
+  if (pair[0] > pair[1]) throw ContentError("[min, max] with min above max");
   f = ParticleRange(pair[0], pair[1]);
 }
 
-void FieldTraits<ParticleBurst>::FromJson(ParticleBurst& f, const Json& j, LoadContext& ctx) {
-  if (!j.is_object()) throw ContentError("expected {\"time\": seconds, \"count\": particles}");
+void FieldTraits<ParticleBurst>::Read(ParticleBurst& f, const FieldValue& v, LoadContext& ctx) {
+  if (!v.IsObject()) throw ContentError("expected {\"time\": seconds, \"count\": particles}");
   f = {};
-  if (j.contains("time")) FieldTraits<float>::FromJson(f.time, j["time"], ctx);
-  if (j.contains("count")) FieldTraits<int>::FromJson(f.count, j["count"], ctx);
+  v.ForEachMember([&](std::string_view key, const FieldValue& value) {
+    try {
+      if (key == "time") {
+        FieldTraits<float>::Read(f.time, value, ctx);
+        CheckInRange(f.time, kBurstTime);
+      } else if (key == "count") {
+        FieldTraits<int>::Read(f.count, value, ctx);
+        CheckInRange(f.count, kBurstCount);
+      } else {
+        throw ContentError("unknown key");
+      }
+    } catch (const ContentError& e) {
+      throw ContentError(std::string(key) + ": " + e.what());
+    }
+  });
 }
 
 void ParticleSystem::VisitFields(FieldVisitor& v) {
-  v("duration", duration);
+  v("duration", duration, Range::Positive(3600));
   v("looping", looping);
-  v("startLifetime", startLifetime);
-  v("startSpeed", startSpeed);
-  v("startSize", startSize);
+  v("startLifetime", startLifetime, Range{0, 3600});
+  v("startSpeed", startSpeed, Range{-1e4, 1e4});
+  v("startSize", startSize, Range{0, 1e4});
   v("startColor", startColor);
   v("randomColors", randomColors);
-  v("gravityModifier", gravityModifier);
-  v("rateOverTime", rateOverTime);
+  v("gravityModifier", gravityModifier, Range{-1000, 1000});
+  v("rateOverTime", rateOverTime, Range{0, 1e4});
   v("bursts", bursts);
-  v("maxParticles", maxParticles);
+  v("maxParticles", maxParticles, Range{0, 100000});
   v("playOnAwake", playOnAwake);
   v("shape", shape);
-  v("shapeAngle", shapeAngle);
-  v("shapeRadius", shapeRadius);
+  v("shapeAngle", shapeAngle, Range{0, 90});
+  v("shapeRadius", shapeRadius, Range{0, 1e4});
   v("simulationSpace", simulationSpace);
   v("colorOverLifetime", colorOverLifetime);
   v("lifetimeStartColor", lifetimeStartColor);
   v("lifetimeEndColor", lifetimeEndColor);
   v("sizeOverLifetime", sizeOverLifetime);
-  v("lifetimeStartSize", lifetimeStartSize);
-  v("lifetimeEndSize", lifetimeEndSize);
+  v("lifetimeStartSize", lifetimeStartSize, Range{0, 1e4});
+  v("lifetimeEndSize", lifetimeEndSize, Range{0, 1e4});
   v("look", look);
 }
 

@@ -8,6 +8,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
@@ -22,9 +23,12 @@ struct ParticleRange {
 
 template <>
 struct FieldTraits<ParticleRange> : PlainFieldTraits<ParticleRange> {
-  static void FromJson(ParticleRange& f, const Json& j, LoadContext& ctx);
-  static Json ToJson(const ParticleRange& r) { return Json::array({r.min, r.max}); }
+  static void Read(ParticleRange& f, const FieldValue& v, LoadContext& ctx);
 };
+inline void CheckFieldRange(const ParticleRange& f, const Range& r) {
+  CheckInRange(f.min, r);
+  CheckInRange(f.max, r);
+}
 
 // `count` particles at `time` seconds into each cycle. Content: {"time": 0, "count": 20}.
 struct ParticleBurst {
@@ -34,13 +38,17 @@ struct ParticleBurst {
 
 template <>
 struct FieldTraits<ParticleBurst> : PlainFieldTraits<ParticleBurst> {
-  static void FromJson(ParticleBurst& f, const Json& j, LoadContext& ctx);
-  static Json ToJson(const ParticleBurst& b) { return Json{{"time", b.time}, {"count", b.count}}; }
+  static void Read(ParticleBurst& f, const FieldValue& v, LoadContext& ctx);
+  static constexpr Range kBurstTime{0, 3600};
+  static constexpr Range kBurstCount{0, 10000};
 };
 
 enum class ParticleShape { Sphere = 0, Cone = 1 };
+INK_ENUM_NAMES(ParticleShape, "Sphere", "Cone")
 enum class ParticleSpace { Local = 0, World = 1 };
+INK_ENUM_NAMES(ParticleSpace, "Local", "World")
 enum class ParticleLook { Disc = 0, Square = 1 };
+INK_ENUM_NAMES(ParticleLook, "Disc", "Square")
 
 struct Particle {
   glm::vec3 position;  // in the system's simulation space

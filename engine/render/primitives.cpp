@@ -1,5 +1,6 @@
 #include "engine/render/primitives.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -176,26 +177,35 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name) {
   return mesh;
 }
 
-std::shared_ptr<Mesh> MeshFromJson(const Json& j) {
-  if (!j.is_object()) throw ContentError("a mesh is a JSON object");
-  if (j.contains("primitive")) {
-    const Json& name = j["primitive"];
-    auto mesh = name.is_string() ? BuiltinMesh(name.get<std::string>()) : nullptr;
+std::shared_ptr<Mesh> ReadMesh(const FieldValue& j) {
+  if (!j.IsObject()) throw ContentError("a mesh is a JSON object");
+  j.ForEachMember([](std::string_view key, const FieldValue&) {
+    static constexpr std::string_view kKeys[] = {
+        "name", "primitive", "vertices", "normals", "uvs", "colors", "triangles", "boneIndices",
+        "boneWeights"};
+    if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
+      throw ContentError("unknown mesh field \"" + std::string(key) + "\"");
+  });
+  if (const auto name = j.Find("primitive")) {
+    auto mesh = name->IsString() ? BuiltinMesh(name->String()) : nullptr;
     if (!mesh)
       throw ContentError(
           "mesh field \"primitive\": expected Cube, Sphere, Cylinder, Capsule, "
           "Plane or Quad");
     return mesh;
   }
-  auto mesh = std::make_shared<Mesh>(j.value("name", std::string("Mesh")));
+  std::string name = "Mesh";
+  if (const auto n = j.Find("name")) name = n->String();
+  auto mesh = std::make_shared<Mesh>(name);
   auto readVectors = [&](const char* key, int n, auto& out) {
-    if (!j.contains(key)) return;
-    const Json& array = j[key];
-    if (!array.is_array())
-      throw ContentError(std::string("mesh field \"") + key + "\": expected an array");
-    out.resize(array.size());
-    for (size_t i = 0; i < array.size(); ++i)
-      ReadNumbers(array[i], static_cast<size_t>(n), &out[i][0], key);
+    const auto array = j.Find(key);
+    if (!array) return;
+    if (!array->IsArray() || array->Size() > kMaxMeshVertices)
+      throw ContentError(std::string("mesh field \"") + key + "\": expected an array of at most " +
+                         std::to_string(kMaxMeshVertices));
+    out.resize(array->Size());
+    for (size_t i = 0; i < array->Size(); ++i)
+      ReadNumbers((*array)[i], static_cast<size_t>(n), &out[i][0], key);
   };
   std::vector<glm::vec3> vertices, normals;
   std::vector<glm::vec2> uvs;
@@ -205,14 +215,15 @@ std::shared_ptr<Mesh> MeshFromJson(const Json& j) {
   readVectors("uvs", 2, uvs);
   readVectors("colors", 4, colors);
   std::vector<uint32_t> triangles;
-  if (j.contains("triangles")) {
-    const Json& t = j["triangles"];
-    if (!t.is_array() || t.size() % 3 != 0)
+  if (const auto t = j.Find("triangles")) {
+    if (!t->IsArray() || t->Size() % 3 != 0)
       throw ContentError("mesh field \"triangles\": expected three indices per triangle");
-    for (const Json& index : t) {
-      if (!index.is_number_unsigned() || index.get<size_t>() >= vertices.size())
+    for (size_t i = 0; i < t->Size(); ++i) {
+      const FieldValue index = (*t)[i];
+      if (!index.IsInteger() || index.Integer() < 0 ||
+          static_cast<uint64_t>(index.Integer()) >= vertices.size())
         throw ContentError("mesh field \"triangles\": index out of range");
-      triangles.push_back(index.get<uint32_t>());
+      triangles.push_back(static_cast<uint32_t>(index.Integer()));
     }
   }
   const size_t n = vertices.size();

@@ -20,6 +20,8 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name);
 // {"vertices": [[x,y,z]...], "triangles": [0,1,2...], "normals": [...], "uvs": [...],
 //  "colors": [...], "boneIndices": [[a,b,c,d]...], "boneWeights": [[wa,wb,wc,wd]...]} (normals
 //  are computed when absent; bone arrays are for skinned renderers). Throws ContentError.
-std::shared_ptr<Mesh> MeshFromJson(const Json& j);
+// A mesh file's vertices are bounded: content meshes are small, larger ones are mistakes.
+inline constexpr size_t kMaxMeshVertices = 65536;
+std::shared_ptr<Mesh> ReadMesh(const FieldValue& v);
 
 }  // namespace ink

@@ -24,12 +24,12 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Add<BlobShadow>("BlobShadow");
 }
 
-std::shared_ptr<Material> LoadMaterialResource(const Json& json, LoadContext&) {
-  return Material::FromJson(json);
+std::shared_ptr<Material> LoadMaterialResource(const FieldValue& json, LoadContext&) {
+  return Material::Read(json);
 }
 
-std::shared_ptr<Mesh> LoadMeshResource(const Json& json, LoadContext&) {
-  return MeshFromJson(json);
+std::shared_ptr<Mesh> LoadMeshResource(const FieldValue& json, LoadContext&) {
+  return ReadMesh(json);
 }
 
 }  // namespace ink

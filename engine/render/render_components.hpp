@@ -16,7 +16,7 @@ class Mesh;
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 // For ContentLibrary::AddResourceLoader<Material> / <Mesh>.
-std::shared_ptr<Material> LoadMaterialResource(const Json& json, LoadContext& context);
-std::shared_ptr<Mesh> LoadMeshResource(const Json& json, LoadContext& context);
+std::shared_ptr<Material> LoadMaterialResource(const FieldValue& json, LoadContext& context);
+std::shared_ptr<Mesh> LoadMeshResource(const FieldValue& json, LoadContext& context);
 
 }  // namespace ink

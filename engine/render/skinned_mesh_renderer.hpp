@@ -32,14 +32,8 @@ namespace ink {
 // Matrices in content: 16 numbers, column by column (the order glTF and GLM use).
 template <>
 struct FieldTraits<glm::mat4> : PlainFieldTraits<glm::mat4> {
-  static void FromJson(glm::mat4& f, const Json& j, LoadContext&) {
-    ReadNumbers(j, 16, &f[0][0], "16 numbers, column by column");
-  }
-  static Json ToJson(const glm::mat4& m) {
-    Json out = Json::array();
-    for (int c = 0; c < 4; ++c)
-      for (int r = 0; r < 4; ++r) out.push_back(m[c][r]);
-    return out;
+  static void Read(glm::mat4& f, const FieldValue& v, LoadContext&) {
+    ReadNumbers(v, 16, &f[0][0], "16 numbers, column by column");
   }
 };
 

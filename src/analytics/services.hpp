@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/fields.hpp"
+#include "engine/content/json.hpp"
 #include "engine/core/system.hpp"
 
 namespace ink {

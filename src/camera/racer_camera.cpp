@@ -11,7 +11,7 @@ void RacerCamera::VisitFields(FieldVisitor& v) {
   v("lockZRotation", lockZRotation);
   v("lockXRotation", lockXRotation);
   v("playerBody", playerBody);
-  v("cameraSmoothTime", cameraSmoothTime);
+  v("cameraSmoothTime", cameraSmoothTime, Range{0, 60});
   v("lookAt", lookAt);
   v("offset", offset);
   v("targetOffset", targetOffset);
@@ -63,21 +63,23 @@ Routine RacerCamera::LocalTransition(CameraLocation cameraLocation, float durati
   transition = false;
 }
 
-void FieldTraits<RacerCamera::CameraLocation>::FromJson(RacerCamera::CameraLocation& f,
-                                                        const Json& j, LoadContext& ctx) {
-  if (!j.is_object()) throw ContentError("expected a camera location object");
-  if (auto it = j.find("cameraType"); it != j.end())
-    FieldTraits<RacerCamera::CameraType>::FromJson(f.cameraType, *it, ctx);
-  if (auto it = j.find("position"); it != j.end())
-    FieldTraits<glm::vec3>::FromJson(f.position, *it, ctx);
-  if (auto it = j.find("rotation"); it != j.end())
-    FieldTraits<glm::vec3>::FromJson(f.rotation, *it, ctx);
-}
-
-Json FieldTraits<RacerCamera::CameraLocation>::ToJson(const RacerCamera::CameraLocation& f) {
-  return Json{{"cameraType", static_cast<int>(f.cameraType)},
-              {"position", FieldTraits<glm::vec3>::ToJson(f.position)},
-              {"rotation", FieldTraits<glm::vec3>::ToJson(f.rotation)}};
+void FieldTraits<RacerCamera::CameraLocation>::Read(RacerCamera::CameraLocation& f,
+                                                    const FieldValue& v, LoadContext& ctx) {
+  if (!v.IsObject()) throw ContentError("expected a camera location object");
+  v.ForEachMember([&](std::string_view key, const FieldValue& value) {
+    try {
+      if (key == "cameraType")
+        FieldTraits<RacerCamera::CameraType>::Read(f.cameraType, value, ctx);
+      else if (key == "position")
+        FieldTraits<glm::vec3>::Read(f.position, value, ctx);
+      else if (key == "rotation")
+        FieldTraits<glm::vec3>::Read(f.rotation, value, ctx);
+      else
+        throw ContentError("unknown key");
+    } catch (const ContentError& e) {
+      throw ContentError("\"" + std::string(key) + "\": " + e.what());
+    }
+  });
 }
 
 }  // namespace ink

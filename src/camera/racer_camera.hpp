@@ -16,9 +16,10 @@ namespace ink {
 class RacerCamera : public Component {
  public:
   enum class CameraType { LAUNCH = 0, MOVE = 1, END = 2 };
+  INK_NESTED_ENUM_NAMES(CameraType, "LAUNCH", "MOVE", "END")
 
   // A local pose of the main camera under the rig. Content:
-  //   {"cameraType": 0, "position": [0, 6, -8], "rotation": [25, 0, 0]}
+  //   {"cameraType": "LAUNCH", "position": [0, 6, -8], "rotation": [25, 0, 0]}
   struct CameraLocation {
     CameraType cameraType = CameraType::LAUNCH;
     glm::vec3 position{0.0f};
@@ -54,8 +55,7 @@ class RacerCamera : public Component {
 
 template <>
 struct FieldTraits<RacerCamera::CameraLocation> : PlainFieldTraits<RacerCamera::CameraLocation> {
-  static void FromJson(RacerCamera::CameraLocation& f, const Json& j, LoadContext& ctx);
-  static Json ToJson(const RacerCamera::CameraLocation& f);
+  static void Read(RacerCamera::CameraLocation& f, const FieldValue& v, LoadContext& ctx);
 };
 
 }  // namespace ink

@@ -8,7 +8,7 @@ namespace ink {
 void FollowPlayer::VisitFields(FieldVisitor& v) {
   v("skin", skin);
   v("enemyType", enemyType);
-  v("points", points);
+  v("points", points, Range{0, 1e6});
 }
 
 void FollowPlayer::SetColor(const Color& color) {

@@ -14,7 +14,9 @@ class Wave;
 class FollowPlayer : public Component {
  public:
   enum class Mode { WALK = 0, FLY = 1, IDLE = 2, SLIDING = 3 };
+  INK_NESTED_ENUM_NAMES(Mode, "WALK", "FLY", "IDLE", "SLIDING")
   enum class EnemyType { SMALL = 0, BIG = 1 };
+  INK_NESTED_ENUM_NAMES(EnemyType, "SMALL", "BIG")
 
   Ref<MeshRenderer> skin;  // the body, whose own material takes the level's enemy colour
   EnemyType enemyType = EnemyType::SMALL;

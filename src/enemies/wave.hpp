@@ -27,7 +27,7 @@ class Wave : public Component {
 
   void VisitFields(FieldVisitor& v) override {
     v("activated", activated);
-    v("activationDelay", activationDelay);
+    v("activationDelay", activationDelay, Range{0, 3600});
     v("onWaveActivateEvent", onWaveActivateEvent);
     v("onWaveCompleteEvent", onWaveCompleteEvent);
     v("onEnemyKilledEvent", onEnemyKilledEvent);

@@ -28,7 +28,7 @@ void GameManager::VisitFields(FieldVisitor& v) {
   v("colors", colors);
   v("inventory", inventory);
   v("test", test);
-  v("testLevelId", testLevelId);
+  v("testLevelId", testLevelId, Range{0, 1e6});
   v("particlePoolFx", particlePoolFx);
   v("racerCamera", racerCamera);
 }
@@ -78,8 +78,12 @@ bool GameManager::LoadLevel() {
   Level* level = copy->GetComponent<Level>();
   // The walkable ground of the placed layout becomes the scene's navigation mesh before anyone
   // is given a destination on it.
-  if (copy->GetComponentInChildren<NavMeshSource>())
-    scene().GetSystem<NavigationSystem>().BuildFromLayout(*copy);
+  // A layout whose ground cannot be walked ends the run; the navigation system has named why.
+  if (copy->GetComponentInChildren<NavMeshSource>() &&
+      !scene().GetSystem<NavigationSystem>().BuildFromLayout(*copy)) {
+    engine().RequestQuit(1);
+    return false;
+  }
   std::vector<Ref<Wave>> found;
   for (Wave* wave : copy->GetComponentsInChildren<Wave>())
     if (wave->Enabled()) found.emplace_back(wave);

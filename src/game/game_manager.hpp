@@ -27,6 +27,7 @@ class Wave;
 class GameManager : public Component {
  public:
   enum class Status { NOT_STARTED = 0, STARTED = 1, FAILED = 2, COMPLETED = 3 };
+  INK_NESTED_ENUM_NAMES(Status, "NOT_STARTED", "STARTED", "FAILED", "COMPLETED")
 
   static inline Ref<GameManager> Instance;
   static inline int totalEnemies = 0;

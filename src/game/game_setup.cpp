@@ -80,7 +80,7 @@ std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& 
   auto content = std::make_unique<ContentLibrary>(root, engine);
   content->AddResourceLoader<Material>(LoadMaterialResource);
   content->AddResourceLoader<Mesh>(LoadMeshResource);
-  content->AddResourceLoader<Inventory>(Inventory::FromJson);
+  content->AddResourceLoader<Inventory>(Inventory::Read);
   return content;
 }
 

@@ -8,23 +8,24 @@ const Item* Inventory::FindItem(int id) const {
   return nullptr;
 }
 
-std::shared_ptr<Inventory> Inventory::FromJson(const Json& json, LoadContext& context) {
-  if (!json.is_object() || !json.contains("items") || !json["items"].is_array())
-    throw ContentError("a catalogue needs an \"items\" array");
+std::shared_ptr<Inventory> Inventory::Read(const FieldValue& json, LoadContext& context) {
+  const auto items = json.Find("items");
+  if (!items || !items->IsArray()) throw ContentError("a catalogue needs an \"items\" array");
+  json.ForEachMember([](std::string_view key, const FieldValue&) {
+    if (key != "items") throw ContentError("unknown catalogue key \"" + std::string(key) + "\"");
+  });
   auto inventory = std::make_shared<Inventory>();
-  const Json& items = json["items"];
-  for (size_t i = 0; i < items.size(); ++i) {
-    const Json& entry = items[i];
+  for (size_t i = 0; i < items->Size(); ++i) {
+    const FieldValue entry = (*items)[i];
     const std::string where = "items[" + std::to_string(i) + "]";
-    if (!entry.is_object()) throw ContentError(where + ": expected an object");
+    if (!entry.IsObject()) throw ContentError(where + ": expected an object");
     Item item;
     try {
-      if (auto id = entry.find("id"); id != entry.end())
-        FieldTraits<int>::FromJson(item.id, *id, context);
-      if (auto t = entry.find("weaponTemplate"); t != entry.end())
-        FieldTraits<PrefabRef>::FromJson(item.weaponTemplate, *t, context);
-      if (auto r = entry.find("reference"); r != entry.end() && !r->is_null())
-        FieldTraits<std::string>::FromJson(item.reference, *r, context);
+      if (auto id = entry.Find("id")) FieldTraits<int>::Read(item.id, *id, context);
+      if (auto t = entry.Find("weaponTemplate"))
+        FieldTraits<PrefabRef>::Read(item.weaponTemplate, *t, context);
+      if (auto r = entry.Find("reference"); r && !r->IsNull())
+        FieldTraits<std::string>::Read(item.reference, *r, context);
     } catch (const ContentError& e) {
       throw ContentError(where + ": " + e.what());
     }

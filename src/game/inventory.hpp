@@ -31,7 +31,7 @@ class Inventory {
   const Item* FindItem(int id) const;
 
   // Reads a catalogue from its content form; throws ContentError naming the bad entry.
-  static std::shared_ptr<Inventory> FromJson(const Json& json, LoadContext& context);
+  static std::shared_ptr<Inventory> Read(const FieldValue& json, LoadContext& context);
 };
 
 }  // namespace ink

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/fields.hpp"
+#include "engine/content/json.hpp"
 
 namespace ink {
 

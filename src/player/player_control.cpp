@@ -18,9 +18,9 @@ namespace ink {
 
 void PlayerControl::VisitFields(FieldVisitor& v) {
   v("weaponBuilder", weaponBuilder);
-  v("weaponThrowFoce", weaponThrowFoce);
+  v("weaponThrowFoce", weaponThrowFoce, Range{0, 1e5});
   v("target", target);
-  v("shootingRadius", shootingRadius);
+  v("shootingRadius", shootingRadius, Range{0, 1e4});
   v("fov1", fov1);
   v("comboTxt", comboTxt);
   v("zoneClearedImg", zoneClearedImg);

@@ -24,6 +24,7 @@ class WeaponBuilder;
 class PlayerControl : public Component {
  public:
   enum class State { SEARCH = 0, ATTACK = 1, DEATH = 2, FREEZE = 3 };
+  INK_NESTED_ENUM_NAMES(State, "SEARCH", "ATTACK", "DEATH", "FREEZE")
 
   Ref<WeaponBuilder> weaponBuilder;  // the drawing of weapons, started by Init
   float weaponThrowFoce = 50.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefab.hpp"
+#include "src/pools/pool_capacity.hpp"
 
 namespace ink {
 
@@ -17,7 +18,7 @@ class DefaultObjectPool : public Component {
   std::deque<Ref<GameObject>> queue;
 
   void VisitFields(FieldVisitor& v) override {
-    v("poolCapacity", poolCapacity);
+    v("poolCapacity", poolCapacity, Range{0, kMaxPoolCapacity});
     v("objectToPool", objectToPool);
   }
 

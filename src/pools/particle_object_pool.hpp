@@ -9,6 +9,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/prefab.hpp"
+#include "src/pools/pool_capacity.hpp"
 
 namespace ink {
 
@@ -22,7 +23,7 @@ class ParticleObjectPool : public Component {
 
   void VisitFields(FieldVisitor& v) override {
     v("cubeTemplate", cubeTemplate);
-    v("capacity", capacity);
+    v("capacity", capacity, Range{0, kMaxPoolCapacity});
   }
 
   void Init();

@@ -14,7 +14,7 @@ class Fader : public Component {
  public:
   float duration = 0.5f;
 
-  void VisitFields(FieldVisitor& v) override { v("duration", duration); }
+  void VisitFields(FieldVisitor& v) override { v("duration", duration, Range{0, 3600}); }
   void Awake() override;
 
   // Both start from the group's current opacity; neither stops a fade already running.

@@ -23,6 +23,8 @@ class UIManager : public Component {
     LEVEL_COMPLETE_PANEL = 2,
     LEVEL_FAILED_PANEL = 3
   };
+  INK_NESTED_ENUM_NAMES(Screen, "MENU_PANEL", "GAME_PLAY_PANEL", "LEVEL_COMPLETE_PANEL",
+                        "LEVEL_FAILED_PANEL")
 
   std::vector<Ref<BaseScreen>> screens;  // filled by Init
   Ref<Text> levelTxt;

@@ -23,21 +23,6 @@ constexpr float kStillDistance = 1e-4f;  // finger movement below this adds no p
 constexpr float kLineLift = 0.01f;       // the line floats just above the surface
 constexpr float kInkSliderSeconds = 0.3f;
 
-// inkVolume divides the ink fraction and the 15 % rule, so content must keep it above zero.
-const FieldOps& PositiveInkOps() {
-  static const FieldOps ops = [] {
-    FieldOps o = OpsFor<float>();
-    o.fromJson = [](void* field, const Json& j, LoadContext& ctx) {
-      float value = 0.0f;
-      FieldTraits<float>::FromJson(value, j, ctx);
-      if (!(value > 0.0f)) throw ContentError("must be greater than 0 (got " + j.dump() + ")");
-      *static_cast<float*>(field) = value;
-    };
-    return o;
-  }();
-  return ops;
-}
-
 }  // namespace
 
 void WeaponBuilder::VisitFields(FieldVisitor& v) {
@@ -45,11 +30,12 @@ void WeaponBuilder::VisitFields(FieldVisitor& v) {
   v("weaponMat", weaponMat);
   v("drawPlane", drawPlane);
   v("splineTemplate", splineTemplate);
-  v.Visit("inkVolume", &inkVolume, PositiveInkOps());
+  // inkVolume divides the ink fraction and the 15 % rule, so it stays above zero.
+  v("inkVolume", inkVolume, Range::Positive(1e6));
   v("inkSlider", inkSlider);
-  v("weaponScaleFactor", weaponScaleFactor);
-  v("splineThickness", splineThickness);
-  v("hapticDelay", hapticDelay);
+  v("weaponScaleFactor", weaponScaleFactor, Range::Positive(100));
+  v("splineThickness", splineThickness, Range::Positive(100));
+  v("hapticDelay", hapticDelay, Range{0, 60});
   v("onWeaponReadyEvent", onWeaponReadyEvent);
   v("weaponHolder", weaponHolder);
   v("camera", camera);

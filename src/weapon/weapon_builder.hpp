@@ -57,6 +57,9 @@ class WeaponBuilder : public Component {
   float hapticDelay = 0.03f;
   RoutineHandle weaponBuilderCor;
   WeaponEvent onWeaponReadyEvent;
+  // The latest finished weapon. Only one is kept: readying a new one removes it, so a long
+  // session of drawing does not pile weapons (and their colliders) up in the scene.
+  Ref<GameObject> readyWeapon;
   Ref<GameObject> weaponHolder;
   Ref<Camera> camera;
   PrefabRef lineRendererTemplate;

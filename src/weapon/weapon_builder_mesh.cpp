@@ -86,7 +86,9 @@ Routine WeaponBuilder::CreateRealMesh(Ref<TubeGenerator> tube) {
   const MeshFilter* tubeFilter = generator->gameObject().GetComponent<MeshFilter>();
   std::shared_ptr<Mesh> mesh = tubeFilter ? tubeFilter->mesh : nullptr;
 
+  if (GameObject* earlier = readyWeapon.Get()) scene().Destroy(earlier);
   GameObject* root = CreateWeapon(mesh);
+  readyWeapon = root;
   onWeaponReadyEvent.Invoke(root);
 }
 

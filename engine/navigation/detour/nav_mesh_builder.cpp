@@ -14,6 +14,7 @@
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
 #include <fmt/format.h>
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
@@ -34,6 +35,7 @@ constexpr float kDetailMaxErrorCells = 1.0f;
 constexpr int kQueryNodes = 2048;
 constexpr float kVoxelEpsilon = 0.01f;  // of a voxel height
 constexpr long kMaxGridCells = 4096L * 4096L;
+constexpr float kMaxGridSide = 4096.0f;  // cells along x or z
 
 // Keeps Recast's first error line so a failed build can say why.
 class BuildContext : public rcContext {
@@ -131,6 +133,29 @@ std::vector<float> Footprint(const std::array<glm::vec3, 8>& corners) {
   return outline;
 }
 
+bool Finite(const glm::vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Why a box cannot take part in the build (empty when it can): its placement must be finite,
+// and a floor's footprint seen from above at least one cell across, or Recast would get an
+// empty or endless grid. Thin obstacles (walls) are fine.
+std::string BoxProblem(const NavMeshBox& box, float cellSize) {
+  const auto corners = BoxCorners(box);
+  glm::vec3 low = corners[0], high = corners[0];
+  for (const glm::vec3& c : corners) {
+    if (!Finite(c)) return "its placement is not finite";
+    low = glm::min(low, c);
+    high = glm::max(high, c);
+  }
+  const glm::vec3 extent = high - low;
+  if (!Finite(extent)) return "its placement is not finite";
+  if (box.walkable && (extent.x < cellSize || extent.z < cellSize))
+    return fmt::format("it is {} x {} m across, less than one cell ({} m)", extent.x, extent.z,
+                       cellSize);
+  return {};
+}
+
 Geometry GatherGeometry(const NavMeshSources& sources) {
   Geometry geometry;
   // Floor surfaces face up whichever way content wound them.
@@ -175,6 +200,19 @@ NavMeshBuildResult NavMeshData::Build(const NavMeshSources& sources,
                               fmt::format("navigation mesh for layout '{}': {}", layout, reason)};
   };
 
+  if (!(settings.cellSize > 0.0f) || !(settings.cellHeight > 0.0f) ||
+      !std::isfinite(settings.cellSize) || !std::isfinite(settings.cellHeight))
+    return failure("cell size and height must be above zero");
+  for (const NavMeshBox& box : sources.boxes) {
+    if (const std::string problem = BoxProblem(box, settings.cellSize); !problem.empty())
+      return failure(fmt::format("{} object '{}' cannot be used: {}",
+                                 box.walkable ? "walkable" : "obstacle",
+                                 box.name.empty() ? "(unnamed)" : box.name, problem));
+  }
+  for (const auto* list : {&sources.walkableVertices, &sources.obstacleVertices})
+    for (const glm::vec3& v : *list)
+      if (!Finite(v)) return failure("a source triangle has a vertex that is not finite");
+
   const Geometry geometry = GatherGeometry(sources);
   if (geometry.walkableTriangleCount == 0) return failure("no walkable geometry");
 
@@ -203,8 +241,19 @@ NavMeshBuildResult NavMeshData::Build(const NavMeshSources& sources,
   cfg.bmin[1] = (std::floor(cfg.bmin[1] / cfg.ch) - 1.0f) * cfg.ch + kVoxelEpsilon * cfg.ch;
   // Headroom above the highest floor, so the top walkable surface keeps its clearance.
   cfg.bmax[1] += settings.agentHeight;
+  // The grid is checked before Recast sizes it: its own float-to-int rounding overflows on
+  // huge layouts.
+  const float cellsX = (cfg.bmax[0] - cfg.bmin[0]) / cfg.cs;
+  const float cellsZ = (cfg.bmax[2] - cfg.bmin[2]) / cfg.cs;
+  if (!(cellsX >= 1.0f && cellsZ >= 1.0f))
+    return failure(fmt::format("the walkable area is less than one cell ({} m) across", cfg.cs));
+  if (!(cellsX <= kMaxGridSide && cellsZ <= kMaxGridSide))
+    return failure(fmt::format("{} x {} m is too large for one tile of at most {} x {} cells",
+                               cfg.bmax[0] - cfg.bmin[0], cfg.bmax[2] - cfg.bmin[2], kMaxGridSide,
+                               kMaxGridSide));
   rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-  if (static_cast<long>(cfg.width) * cfg.height > kMaxGridCells) {
+  if (cfg.width <= 0 || cfg.height <= 0 ||
+      static_cast<long>(cfg.width) * cfg.height > kMaxGridCells) {
     return failure(fmt::format("{} x {} cells is too large for one tile (cell size {})", cfg.width,
                                cfg.height, cfg.cs));
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/json.hpp"
+
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/material.hpp"
@@ -24,9 +26,9 @@ TEST(Material, NamedColoursAndTheMainColour) {
   EXPECT_EQ(m.MainColor(), Color(0, 1, 0, 1));
 }
 
-TEST(Material, FromJsonReadsPropertiesAndNamesBadFields) {
-  auto m = Material::FromJson(Json::parse(
-      R"({"shader": "Unlit", "flatShading": true, "colors": {"_Color": [1, 0, 0], "_ColorDim": "#808080"}})"));
+TEST(Material, ReadsPropertiesAndNamesBadFields) {
+  auto m = Material::Read(JsonValue(Json::parse(
+      R"({"shader": "Unlit", "flatShading": true, "colors": {"_Color": [1, 0, 0], "_ColorDim": "#808080"}})")));
   EXPECT_EQ(m->shader, MaterialShader::Unlit);
   EXPECT_TRUE(m->flatShading);
   EXPECT_EQ(m->GetColor("_Color"), Color::Red());
@@ -39,7 +41,7 @@ TEST(Material, FromJsonReadsPropertiesAndNamesBadFields) {
        {Case{R"({"shader": "Toon"})", "shader"}, Case{R"({"colors": {"_Color": "red"}})", "_Color"},
         Case{R"({"colour": {}})", "colour"}}) {
     try {
-      Material::FromJson(Json::parse(c.json));
+      Material::Read(JsonValue(Json::parse(c.json)));
       ADD_FAILURE() << c.json;
     } catch (const ContentError& e) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/json.hpp"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/math/math.hpp"
@@ -110,15 +112,16 @@ TEST(Primitives, FacesPointOutwardAndSizesMatch) {
   EXPECT_EQ(BuiltinMesh("Teapot"), nullptr);
 }
 
-TEST(Primitives, MeshFromJsonReadsArraysAndRejectsBadIndices) {
-  auto mesh = MeshFromJson(
-      Json::parse(R"({"vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 2, 1]})"));
+TEST(Primitives, ReadMeshReadsArraysAndRejectsBadIndices) {
+  auto mesh = ReadMesh(
+      JsonValue(Json::parse(R"({"vertices": [[0,0,0],[1,0,0],[0,0,1]], "triangles": [0, 2, 1]})")));
   ASSERT_EQ(mesh->VertexCount(), 3u);
   EXPECT_TRUE(Approximately(mesh->Normals()[0], {0, 1, 0}));
-  EXPECT_EQ(MeshFromJson(Json::parse(R"({"primitive": "Sphere"})")), BuiltinMesh("Sphere"));
-  EXPECT_THROW(MeshFromJson(Json::parse(R"({"vertices": [[0,0,0]], "triangles": [0, 1, 2]})")),
-               ContentError);
-  EXPECT_THROW(MeshFromJson(Json::parse(R"({"primitive": "Teapot"})")), ContentError);
+  EXPECT_EQ(ReadMesh(JsonValue(Json::parse(R"({"primitive": "Sphere"})"))), BuiltinMesh("Sphere"));
+  EXPECT_THROW(
+      ReadMesh(JsonValue(Json::parse(R"({"vertices": [[0,0,0]], "triangles": [0, 1, 2]})"))),
+      ContentError);
+  EXPECT_THROW(ReadMesh(JsonValue(Json::parse(R"({"primitive": "Teapot"})"))), ContentError);
 }
 
 }  // namespace

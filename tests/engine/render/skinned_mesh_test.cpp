@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/content/json.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -177,7 +178,7 @@ TEST(MeshBoneInfluences, ContentMeshesReadAndCheckTheirBoneArrays) {
   Json good = triangle;
   good["boneIndices"] = Json::parse("[[0,1,0,0], [1,0,0,0], [2,0,0,0]]");
   good["boneWeights"] = Json::parse("[[0.5,0.5,0,0], [1,0,0,0], [1,0,0,0]]");
-  auto mesh = MeshFromJson(good);
+  auto mesh = ReadMesh(JsonValue(good));
   ASSERT_TRUE(mesh->HasBoneInfluences());
   EXPECT_EQ(mesh->BoneCount(), 3u);
   EXPECT_EQ(mesh->BoneIndices()[0], glm::u16vec4(0, 1, 0, 0));
@@ -198,7 +199,7 @@ TEST(MeshBoneInfluences, ContentMeshesReadAndCheckTheirBoneArrays) {
     Json bad = triangle;
     if (c.indices != nullptr) bad["boneIndices"] = Json::parse(c.indices);
     if (c.weights != nullptr) bad["boneWeights"] = Json::parse(c.weights);
-    EXPECT_THROW(MeshFromJson(bad), ContentError) << c.what;
+    EXPECT_THROW(ReadMesh(JsonValue(bad)), ContentError) << c.what;
   }
 }
 
