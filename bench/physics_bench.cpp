@@ -210,19 +210,25 @@ ink::GameObject* CreateCrate(ink::Scene& scene, int i) {
   return crate;
 }
 
-void BM_CreateBodies(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
+// A world of `count` bodies, stepped once so that they are all in place.
+struct CrateWorld {
   ink::Engine engine;
   ink::Scene& scene = engine.ResetScene("Bench");
-  for (int i = 0; i < count; ++i) CreateCrate(scene, i);
-  ink::PhysicsWorld::Of(engine).FixedStep(kStep);
-  std::vector<ink::GameObject*> made;
-  made.reserve(static_cast<size_t>(count));
+  explicit CrateWorld(int count) {
+    for (int i = 0; i < count; ++i) CreateCrate(scene, i);
+    ink::PhysicsWorld::Of(engine).FixedStep(kStep);
+  }
+};
+
+void BM_CreateBodies(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    for (int i = 0; i < count; ++i) made.push_back(CreateCrate(scene, count + i));
     state.PauseTiming();
-    for (ink::GameObject* crate : made) engine.DestroyImmediate(crate);
-    made.clear();
+    auto world = std::make_unique<CrateWorld>(count);
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i) CreateCrate(world->scene, count + i);
+    state.PauseTiming();
+    world.reset();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * count);

@@ -48,6 +48,7 @@ class Collider : public Component {
   physics_detail::Part* part_ = nullptr;
   RigidBody* body_ = nullptr;         // the body it is attached to (as a solid or riding trigger)
   GameObject* parentSeen_ = nullptr;  // to notice re-parenting
+  bool queued_ = false;               // waits in the world's list of colliders to place
   glm::vec3 builtCentre_{0.0f};
   ShapeParams builtParams_{};
   bool builtTrigger_ = false;

@@ -68,6 +68,9 @@ class PhysicsWorld : public System {
  private:
   void ApplySettings();
   void Resolve();
+  void Queue(Collider* collider);
+  void QueueBelow(GameObject& object);
+  void AdoptColliders(RigidBody* body);
   void SyncCollider(Collider* collider);
   void PlaceCollider(Collider* collider);
   void SyncBody(RigidBody* body);
@@ -79,7 +82,7 @@ class PhysicsWorld : public System {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
-  bool structureDirty_ = false;
+  std::vector<Collider*> pending_;  // to place (or place again) at the next Resolve
   struct Move {
     int depth;
     RigidBody* body;
