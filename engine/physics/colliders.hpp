@@ -14,9 +14,11 @@ class BoxCollider : public Collider {
   glm::vec3 size{1.0f};
 
   void VisitFields(FieldVisitor& v) override;
+  ShapeParams Params() const override;
+
+ private:
   void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
                 glm::vec3& centre) const override;
-  ShapeParams Params() const override;
 };
 
 class SphereCollider : public Collider {
@@ -25,9 +27,11 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   void VisitFields(FieldVisitor& v) override;
+  ShapeParams Params() const override;
+
+ private:
   void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
                 glm::vec3& centre) const override;
-  ShapeParams Params() const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -38,9 +42,11 @@ class CapsuleCollider : public Collider {
   int direction = 1;    // axis: 0 = x, 1 = y, 2 = z
 
   void VisitFields(FieldVisitor& v) override;
+  ShapeParams Params() const override;
+
+ private:
   void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
                 glm::vec3& centre) const override;
-  ShapeParams Params() const override;
 };
 
 // The convex hull of a mesh's points (in the object's local space). Points that span no volume
@@ -53,12 +59,12 @@ class MeshCollider : public Collider {
   const std::vector<glm::vec3>& Points() const { return points_; }
 
   void VisitFields(FieldVisitor& v) override;
-  void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
-                glm::vec3& centre) const override;
   ShapeParams Params() const override;
   void OnFlatShape() override;
 
  private:
+  void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
+                glm::vec3& centre) const override;
   std::vector<glm::vec3> points_;
   unsigned pointsVersion_ = 0;
 };

@@ -21,7 +21,7 @@ class RigidBody;
 class Joint;
 namespace physics_detail {
 class World;
-struct ContactEvent;
+struct BackendAccess;
 }  // namespace physics_detail
 
 class PhysicsWorld : public System {
@@ -62,10 +62,10 @@ class PhysicsWorld : public System {
   void RemoveCollider(Collider* collider);
   void AddJoint(Joint* joint);
   void RemoveJoint(Joint* joint);
-  physics_detail::World& Backend() { return *world_; }
   Engine& GetEngine() const { return engine_; }
 
  private:
+  friend struct physics_detail::BackendAccess;
   void ApplySettings();
   void Resolve();
   void Queue(Collider* collider);
