@@ -2,6 +2,7 @@
 // The collider shapes: box, sphere, capsule and convex mesh.
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "engine/physics/collider.hpp"
@@ -56,7 +57,11 @@ class MeshCollider : public Collider {
   bool convex = true;  // always treated as convex: the physics world has no concave meshes
 
   void SetPoints(std::vector<glm::vec3> points);
+  // A hull worked out already (a weapon's): its vertices and its face planes (unit outward normal
+  // xyz, offset w; inside where dot(n, x) <= w). The shape is made from them as they are.
+  void SetHull(std::vector<glm::vec3> vertices, std::vector<glm::vec4> planes);
   const std::vector<glm::vec3>& Points() const { return points_; }
+  const std::vector<glm::vec4>& Planes() const { return planes_; }  // empty: plain points
 
   void VisitFields(FieldVisitor& v) override;
   ShapeParams Params() const override;
@@ -66,6 +71,7 @@ class MeshCollider : public Collider {
   void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
                 glm::vec3& centre) const override;
   std::vector<glm::vec3> points_;
+  std::vector<glm::vec4> planes_;
   unsigned pointsVersion_ = 0;
 };
 

@@ -30,7 +30,8 @@ struct ShapeDesc {
   float radius = 0.5f;
   float height = 2.0f;            // capsule: total height including the caps
   int axis = 1;                   // capsule: 0 = x, 1 = y, 2 = z
-  std::vector<glm::vec3> points;  // hull
+  std::vector<glm::vec3> points;  // hull: its points, or its vertices when planes are given
+  std::vector<glm::vec4> planes;  // hull worked out already: unit outward normal xyz, offset w
 };
 
 // Role bits of a collision object, read by the overlap filter.
