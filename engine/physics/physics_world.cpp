@@ -211,11 +211,16 @@ void PhysicsWorld::QueueBelow(GameObject& object) {
 // follows the body's own part of the tree, not the world's.
 void PhysicsWorld::AdoptColliders(RigidBody* body) {
   auto adopt = [&](Collider* collider) {
-    if (collider->world_ != this) return;
-    if (collider->part_ == nullptr || OwningBody(*collider) != collider->body_)
-      PlaceCollider(collider);
+    if (collider->world_ == this && NeedsPlacing(*collider)) PlaceCollider(collider);
   };
   ForEachColliderDown(body->gameObject(), true, adopt);
+}
+
+// Not built yet, let go by a removed body, on another body now, or re-parented.
+bool PhysicsWorld::NeedsPlacing(const Collider& collider) const {
+  return collider.part_ == nullptr || !world_->IsPlaced(collider.part_) ||
+         OwningBody(collider) != collider.body_ ||
+         collider.gameObject().Parent() != collider.parentSeen_;
 }
 
 // Places new colliders, those a removed body let go and re-parented ones (with everything below
@@ -228,10 +233,7 @@ void PhysicsWorld::Resolve() {
   // Placing queues nothing, so the list stays as it is while we go through it.
   for (Collider* collider : pending_) {
     collider->queued_ = false;
-    if (collider->part_ == nullptr || !world_->IsPlaced(collider->part_) ||
-        OwningBody(*collider) != collider->body_ ||
-        collider->gameObject().Parent() != collider->parentSeen_)
-      PlaceCollider(collider);
+    if (NeedsPlacing(*collider)) PlaceCollider(collider);
   }
   pending_.clear();
 }

@@ -71,6 +71,7 @@ class PhysicsWorld : public System {
   void Queue(Collider* collider);
   void QueueBelow(GameObject& object);
   void AdoptColliders(RigidBody* body);
+  bool NeedsPlacing(const Collider& collider) const;
   void SyncCollider(Collider* collider);
   void PlaceCollider(Collider* collider);
   void SyncBody(RigidBody* body);
