@@ -4,6 +4,8 @@
 //   BM_PhysicsStep/raw:    the same scene built directly in Bullet, stepped by stepSimulation.
 // Each iteration builds a fresh scene (not timed) and times 100 steps of it, so both variants
 // measure the same stretch of simulation (falling, piling up, settling).
+// BM_CreateBodies/N: making N objects, each with a box collider and a rigid body, in a world that
+// already holds N such bodies (a wave of ragdolls joining a busy scene).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -196,6 +198,43 @@ struct RawScene {
 void BM_PhysicsStepRaw(benchmark::State& state) {
   StepFreshScenes<RawScene>(state);
 }
+
+// --- adding bodies ----------------------------------------------------------------------------
+
+ink::GameObject* CreateCrate(ink::Scene& scene, int i) {
+  ink::GameObject* crate = scene.CreateObject("Crate");
+  crate->SetPosition({static_cast<float>(i % 40) * 1.5f, 0.5f + static_cast<float>(i / 1600) * 1.5f,
+                      static_cast<float>((i / 40) % 40) * 1.5f});
+  crate->AddComponent<ink::BoxCollider>()->size = {0.8f, 0.8f, 0.8f};
+  crate->AddComponent<ink::RigidBody>();
+  return crate;
+}
+
+// A world of `count` bodies, stepped once so that they are all in place.
+struct CrateWorld {
+  ink::Engine engine;
+  ink::Scene& scene = engine.ResetScene("Bench");
+  explicit CrateWorld(int count) {
+    for (int i = 0; i < count; ++i) CreateCrate(scene, i);
+    ink::PhysicsWorld::Of(engine).FixedStep(kStep);
+  }
+};
+
+void BM_CreateBodies(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<CrateWorld>(count);
+    state.ResumeTiming();
+    for (int i = 0; i < count; ++i) CreateCrate(world->scene, count + i);
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+BENCHMARK(BM_CreateBodies)->Arg(1000)->Unit(benchmark::kMillisecond)->Repetitions(7);
 
 BENCHMARK(BM_PhysicsStepEngine)
     ->Name("BM_PhysicsStep/engine")

@@ -1,6 +1,6 @@
 // The cost of turning a released stroke into a weapon (thinning, spline, tube, four blades,
-// merge, convex collider; the 0.1 s wait left out), and of breaking a finished weapon into ten
-// pieces, with the game's own templates.
+// merge, convex collider; the 0.1 s wait left out), of the first physics step that takes the new
+// weapon in, and of breaking a finished weapon into ten pieces, with the game's own templates.
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -53,14 +53,23 @@ struct BuildBench {
 
   // What the release and the end of the wait do for one stroke.
   ink::GameObject* Build() {
-    builder->drawLineRenderers = {line};
-    builder->CreateSplineMesh();
-    auto* tube = builder->weapons.back()->GetChild(0)->GetComponent<ink::TubeGenerator>();
-    ink::GameObject* weapon = builder->CreateWeapon(tube->GeneratedMesh());
+    ink::GameObject* weapon = MakeWeapon();
     // The convex collider's shape is made when the physics world next looks at it.
     ink::RaycastHit hit;
     ink::PhysicsWorld::Of(engine).Raycast({0, 50, 0}, {0, -1, 0}, hit);
     return weapon;
+  }
+
+  ink::GameObject* MakeWeapon() {
+    builder->drawLineRenderers = {line};
+    builder->CreateSplineMesh();
+    auto* tube = builder->weapons.back()->GetChild(0)->GetComponent<ink::TubeGenerator>();
+    return builder->CreateWeapon(tube->GeneratedMesh());
+  }
+
+  void Clear(ink::GameObject* weapon) {
+    engine.ActiveScene().Destroy(weapon);
+    engine.Frame();  // clears the weapon and the stroke's spline object away
   }
 };
 
@@ -71,13 +80,39 @@ void BM_WeaponBuild(benchmark::State& state) {
     ink::GameObject* weapon = bench.Build();
     state.PauseTiming();
     vertices = weapon->GetComponent<ink::MeshFilter>()->mesh->VertexCount();
-    bench.engine.ActiveScene().Destroy(weapon);
-    bench.engine.Frame();  // clears the weapon and the stroke's spline object away
+    bench.Clear(weapon);
     state.ResumeTiming();
   }
   state.counters["weaponVertices"] = static_cast<double>(vertices);
 }
 BENCHMARK(BM_WeaponBuild)->Unit(benchmark::kMillisecond);
+
+// The physics step right after a weapon was made, the one that builds its collider's shape
+// (argument 0), and the step after it (argument 1) for comparison.
+void BM_WeaponFirstStep(benchmark::State& state) {
+  const bool later = state.range(0) != 0;
+  BuildBench bench;
+  ink::PhysicsWorld& physics = ink::PhysicsWorld::Of(bench.engine);
+  const float dt = bench.engine.Time().fixedDeltaTime;
+  physics.FixedStep(dt);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ink::GameObject* weapon = bench.MakeWeapon();
+    if (later) physics.FixedStep(dt);
+    state.ResumeTiming();
+    physics.FixedStep(dt);
+    state.PauseTiming();
+    bench.Clear(weapon);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_WeaponFirstStep)
+    ->ArgName("later")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(200)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMicrosecond);
 
 // Breaking a finished weapon into 10 pieces when it strikes an enemy, up to the next physics
 // step: cut at the point of impact (argument 0), or cut ahead when the weapon was readied

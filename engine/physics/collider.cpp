@@ -13,8 +13,10 @@ Collider::~Collider() {
 
 RigidBody* Collider::AttachedRigidbody() const {
   for (const GameObject* o = &gameObject(); o != nullptr; o = o->Parent()) {
-    for (RigidBody* body : o->GetComponents<RigidBody>())
-      if (body->body_ != nullptr) return body;
+    for (const auto& component : o->Components()) {
+      auto* body = dynamic_cast<RigidBody*>(component.get());
+      if (body != nullptr && body->body_ != nullptr) return body;
+    }
   }
   return nullptr;
 }

@@ -32,10 +32,6 @@ class Collider : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  // The shape at the object's world scale, and where its centre sits in the object's unscaled
-  // frame.
-  virtual void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
-                        glm::vec3& centre) const = 0;
   // The numbers the shape is built from; a change rebuilds it.
   using ShapeParams = std::array<float, 8>;
   virtual ShapeParams Params() const = 0;
@@ -44,10 +40,16 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  // The shape at the object's world scale, and where its centre sits in the object's unscaled
+  // frame (each shape's own; only the physics world asks).
+  virtual void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
+                        glm::vec3& centre) const = 0;
+
   PhysicsWorld* world_ = nullptr;
   physics_detail::Part* part_ = nullptr;
   RigidBody* body_ = nullptr;         // the body it is attached to (as a solid or riding trigger)
   GameObject* parentSeen_ = nullptr;  // to notice re-parenting
+  bool queued_ = false;               // waits in the world's list of colliders to place
   glm::vec3 builtCentre_{0.0f};
   ShapeParams builtParams_{};
   bool builtTrigger_ = false;

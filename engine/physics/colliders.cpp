@@ -77,6 +77,13 @@ Collider::ShapeParams CapsuleCollider::Params() const {
 
 void MeshCollider::SetPoints(std::vector<glm::vec3> points) {
   points_ = std::move(points);
+  planes_.clear();
+  ++pointsVersion_;
+}
+
+void MeshCollider::SetHull(std::vector<glm::vec3> vertices, std::vector<glm::vec4> planes) {
+  points_ = std::move(vertices);
+  planes_ = std::move(planes);
   ++pointsVersion_;
 }
 
@@ -85,6 +92,7 @@ void MeshCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
   v("convex", convex);
   v("points", points_, Range{-1e5, 1e5});
+  v("planes", planes_, Range{-1e5, 1e5});
 }
 
 void MeshCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
@@ -93,6 +101,17 @@ void MeshCollider::Describe(const glm::vec3& scale, physics_detail::ShapeDesc& s
   shape.points.resize(points_.size());
   std::transform(points_.begin(), points_.end(), shape.points.begin(),
                  [&](const glm::vec3& p) { return p * scale; });
+  shape.planes.clear();
+  // A plane n.x = w of the unscaled hull is (n / scale).x' = w after scaling; a flattening scale
+  // leaves plain points, which the flat-hull fallback handles.
+  if (!planes_.empty() && glm::all(glm::greaterThan(glm::abs(scale), glm::vec3(1e-6f)))) {
+    shape.planes.reserve(planes_.size());
+    for (const glm::vec4& plane : planes_) {
+      const glm::vec3 normal = glm::vec3(plane) / scale;
+      const float length = glm::length(normal);
+      shape.planes.emplace_back(normal / length, plane.w / length);
+    }
+  }
   centre = glm::vec3(0.0f);
 }
 

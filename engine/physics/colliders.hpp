@@ -2,6 +2,7 @@
 // The collider shapes: box, sphere, capsule and convex mesh.
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 #include <vector>
 
 #include "engine/physics/collider.hpp"
@@ -14,9 +15,11 @@ class BoxCollider : public Collider {
   glm::vec3 size{1.0f};
 
   void VisitFields(FieldVisitor& v) override;
+  ShapeParams Params() const override;
+
+ private:
   void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
                 glm::vec3& centre) const override;
-  ShapeParams Params() const override;
 };
 
 class SphereCollider : public Collider {
@@ -25,9 +28,11 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
 
   void VisitFields(FieldVisitor& v) override;
+  ShapeParams Params() const override;
+
+ private:
   void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
                 glm::vec3& centre) const override;
-  ShapeParams Params() const override;
 };
 
 class CapsuleCollider : public Collider {
@@ -38,9 +43,11 @@ class CapsuleCollider : public Collider {
   int direction = 1;    // axis: 0 = x, 1 = y, 2 = z
 
   void VisitFields(FieldVisitor& v) override;
+  ShapeParams Params() const override;
+
+ private:
   void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
                 glm::vec3& centre) const override;
-  ShapeParams Params() const override;
 };
 
 // The convex hull of a mesh's points (in the object's local space). Points that span no volume
@@ -50,16 +57,21 @@ class MeshCollider : public Collider {
   bool convex = true;  // always treated as convex: the physics world has no concave meshes
 
   void SetPoints(std::vector<glm::vec3> points);
+  // A hull worked out already (a weapon's): its vertices and its face planes (unit outward normal
+  // xyz, offset w; inside where dot(n, x) <= w). The shape is made from them as they are.
+  void SetHull(std::vector<glm::vec3> vertices, std::vector<glm::vec4> planes);
   const std::vector<glm::vec3>& Points() const { return points_; }
+  const std::vector<glm::vec4>& Planes() const { return planes_; }  // empty: plain points
 
   void VisitFields(FieldVisitor& v) override;
-  void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
-                glm::vec3& centre) const override;
   ShapeParams Params() const override;
   void OnFlatShape() override;
 
  private:
+  void Describe(const glm::vec3& scale, physics_detail::ShapeDesc& shape,
+                glm::vec3& centre) const override;
   std::vector<glm::vec3> points_;
+  std::vector<glm::vec4> planes_;
   unsigned pointsVersion_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/physics/detail/world.hpp"
+#include "engine/physics/detail/backend.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 
@@ -29,7 +29,7 @@ void Joint::OnDisable() {
 
 void Joint::Release() {
   if (world_ == nullptr) return;
-  if (joint_) world_->Backend().DestroyJoint(joint_.get());
+  if (joint_) physics_detail::Backend(*world_).DestroyJoint(joint_.get());
   joint_.reset();
   builtA_ = builtB_ = nullptr;
   world_->RemoveJoint(this);
@@ -45,7 +45,7 @@ void Joint::Refresh() {
   const bool waiting = a == nullptr || (other != nullptr && b == nullptr);
   const bool current = joint_ && joint_->constraint && a == builtA_ && b == builtB_;
   if (current && !waiting) return;
-  if (joint_) world_->Backend().DestroyJoint(joint_.get());
+  if (joint_) physics_detail::Backend(*world_).DestroyJoint(joint_.get());
   joint_.reset();
   builtA_ = builtB_ = nullptr;
   if (waiting) return;
@@ -69,7 +69,7 @@ std::unique_ptr<physics_detail::Joint> HingeJoint::Build(physics_detail::Body* a
   desc.useLimits = useLimits;
   desc.minDegrees = minLimit;
   desc.maxDegrees = maxLimit;
-  return PhysicsWorld::Of(engine()).Backend().CreateHinge(a, b, desc);
+  return physics_detail::Backend(PhysicsWorld::Of(engine())).CreateHinge(a, b, desc);
 }
 
 void CharacterJoint::VisitFields(FieldVisitor& v) {
@@ -91,7 +91,7 @@ std::unique_ptr<physics_detail::Joint> CharacterJoint::Build(physics_detail::Bod
   desc.highTwistDegrees = highTwistLimit;
   desc.swing1Degrees = swing1Limit;
   desc.swing2Degrees = swing2Limit;
-  return PhysicsWorld::Of(engine()).Backend().CreateConeTwist(a, b, desc);
+  return physics_detail::Backend(PhysicsWorld::Of(engine())).CreateConeTwist(a, b, desc);
 }
 
 }  // namespace ink

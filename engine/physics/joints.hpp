@@ -30,13 +30,11 @@ class Joint : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
- protected:
+ private:
+  friend class PhysicsWorld;
   // Creates the Bullet constraint between a and b (b may be null: the world).
   virtual std::unique_ptr<physics_detail::Joint> Build(physics_detail::Body* a,
                                                        physics_detail::Body* b) = 0;
-
- private:
-  friend class PhysicsWorld;
   void Refresh();  // (re)builds when the bodies it joins changed
   void Release();
   PhysicsWorld* world_ = nullptr;
@@ -53,7 +51,7 @@ class HingeJoint : public Joint {
 
   void VisitFields(FieldVisitor& v) override;
 
- protected:
+ private:
   std::unique_ptr<physics_detail::Joint> Build(physics_detail::Body* a,
                                                physics_detail::Body* b) override;
 };
@@ -70,7 +68,7 @@ class CharacterJoint : public Joint {
 
   void VisitFields(FieldVisitor& v) override;
 
- protected:
+ private:
   std::unique_ptr<physics_detail::Joint> Build(physics_detail::Body* a,
                                                physics_detail::Body* b) override;
 };

@@ -36,6 +36,24 @@ RigidBody* OwningBody(const Collider& collider) {
   return collider.AttachedRigidbody();
 }
 
+bool HasSimulatedBody(const GameObject& object) {
+  for (const auto& component : object.Components()) {
+    auto* body = dynamic_cast<RigidBody*>(component.get());
+    if (body != nullptr && body->IsActiveAndEnabled()) return true;
+  }
+  return false;
+}
+
+// The colliders on `top` and below it, down to (not into) objects with a body of their own: the
+// ones whose body may change when a body joins at `top`. Inactive objects hold no live colliders.
+template <class Visit>
+void ForEachColliderDown(GameObject& object, bool top, Visit& visit) {
+  if (!object.ActiveInHierarchy() || (!top && HasSimulatedBody(object))) return;
+  for (const auto& component : object.Components())
+    if (auto* collider = dynamic_cast<Collider*>(component.get())) visit(collider);
+  for (const auto& child : object.Children()) ForEachColliderDown(*child, false, visit);
+}
+
 // Where a collider's shape centre sits in its body's pivot frame (or in the world when static).
 Pose PlacementOf(const Collider& collider, const RigidBody* owner, const glm::vec3& centre) {
   const GameObject& object = collider.gameObject();
@@ -76,6 +94,7 @@ PhysicsWorld::~PhysicsWorld() {
     collider->world_ = nullptr;
     collider->part_ = nullptr;
     collider->body_ = nullptr;
+    collider->queued_ = false;
   }
   for (RigidBody* body : bodies_) {
     body->world_ = nullptr;
@@ -115,9 +134,7 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
   rb->appliedLayer_ = object.Layer();
   rb->seenVersion_ = rb->writtenVersion_ = CleanVersion(object);
   bodies_.push_back(rb);
-  structureDirty_ = true;
-  // Colliders already on the object or below now belong to this body.
-  Resolve();
+  AdoptColliders(rb);
   world_->Flush();
   world_->SetVelocity(rb->body_, rb->pendingVelocity_);
   world_->SetAngularVelocity(rb->body_, rb->pendingAngularVelocity_);
@@ -125,20 +142,23 @@ void PhysicsWorld::AddBody(RigidBody* rb) {
 
 void PhysicsWorld::RemoveBody(RigidBody* rb) {
   if (rb->world_ != this) return;
-  if (rb->body_ != nullptr) {
-    rb->pendingVelocity_ = world_->Velocity(rb->body_);
-    rb->pendingAngularVelocity_ = world_->AngularVelocity(rb->body_);
-  }
-  for (Collider* collider : colliders_) {
-    if (collider->body_ != rb) continue;
-    world_->Detach(collider->part_);  // placed again (static, or on a body above) by Resolve
-    collider->body_ = nullptr;
+  if (physics_detail::Body* body = rb->body_) {
+    rb->pendingVelocity_ = world_->Velocity(body);
+    rb->pendingAngularVelocity_ = world_->AngularVelocity(body);
+    // Its colliders are placed again (static, or on a body above) by the next Resolve.
+    for (const std::vector<physics_detail::Part*>* list : {&body->solids, &body->followers}) {
+      for (physics_detail::Part* part : std::vector<physics_detail::Part*>(*list)) {
+        auto* collider = static_cast<Collider*>(part->owner);
+        world_->Detach(part);
+        collider->body_ = nullptr;
+        Queue(collider);
+      }
+    }
   }
   world_->DestroyBody(rb->body_);
   rb->body_ = nullptr;
   rb->world_ = nullptr;
   std::erase(bodies_, rb);
-  structureDirty_ = true;
 }
 
 void PhysicsWorld::AddCollider(Collider* collider) {
@@ -147,7 +167,7 @@ void PhysicsWorld::AddCollider(Collider* collider) {
   collider->part_ = nullptr;
   collider->body_ = nullptr;
   colliders_.push_back(collider);
-  structureDirty_ = true;
+  Queue(collider);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* collider) {
@@ -158,6 +178,10 @@ void PhysicsWorld::RemoveCollider(Collider* collider) {
   collider->body_ = nullptr;
   collider->world_ = nullptr;
   std::erase(colliders_, collider);
+  if (collider->queued_) {
+    std::erase(pending_, collider);
+    collider->queued_ = false;
+  }
 }
 
 void PhysicsWorld::AddJoint(Joint* joint) {
@@ -172,18 +196,48 @@ void PhysicsWorld::RemoveJoint(Joint* joint) {
 
 // --- placing colliders ------------------------------------------------------------------------
 
+void PhysicsWorld::Queue(Collider* collider) {
+  if (collider->queued_) return;
+  collider->queued_ = true;
+  pending_.push_back(collider);
+}
+
+void PhysicsWorld::QueueBelow(GameObject& object) {
+  auto queue = [&](Collider* collider) {
+    if (collider->world_ == this) Queue(collider);
+  };
+  ForEachColliderDown(object, true, queue);
+}
+
+// A new body takes the colliders on its object and below, up to the next body down; the cost
+// follows the body's own part of the tree, not the world's.
+void PhysicsWorld::AdoptColliders(RigidBody* body) {
+  auto adopt = [&](Collider* collider) {
+    if (collider->world_ == this && NeedsPlacing(*collider)) PlaceCollider(collider);
+  };
+  ForEachColliderDown(body->gameObject(), true, adopt);
+}
+
+// Not built yet, let go by a removed body, on another body now, or re-parented.
+bool PhysicsWorld::NeedsPlacing(const Collider& collider) const {
+  return collider.part_ == nullptr || !world_->IsPlaced(collider.part_) ||
+         OwningBody(collider) != collider.body_ ||
+         collider.gameObject().Parent() != collider.parentSeen_;
+}
+
+// Places new colliders, those a removed body let go and re-parented ones (with everything below
+// them, whose body may have changed too).
 void PhysicsWorld::Resolve() {
   for (Collider* collider : colliders_) {
-    if (collider->gameObject().Parent() != collider->parentSeen_) structureDirty_ = true;
+    GameObject& object = collider->gameObject();
+    if (collider->part_ != nullptr && object.Parent() != collider->parentSeen_) QueueBelow(object);
   }
-  if (!structureDirty_) return;
-  structureDirty_ = false;
-  for (Collider* collider : colliders_) {
-    RigidBody* owner = OwningBody(*collider);
-    if (collider->part_ == nullptr || owner != collider->body_ ||
-        collider->gameObject().Parent() != collider->parentSeen_)
-      PlaceCollider(collider);
+  // Placing queues nothing, so the list stays as it is while we go through it.
+  for (Collider* collider : pending_) {
+    collider->queued_ = false;
+    if (NeedsPlacing(*collider)) PlaceCollider(collider);
   }
+  pending_.clear();
 }
 
 // Builds (when its numbers or scale changed) and places a collider's part: as a solid of its
@@ -201,8 +255,8 @@ void PhysicsWorld::PlaceCollider(Collider* collider) {
     collider->Describe(scale, desc, centre);
     world_->DestroyPart(collider->part_);
     bool flat = false;
-    collider->part_ =
-        world_->CreatePart(desc, collider, object.Layer(), collider->isTrigger, &flat);
+    collider->part_ = world_->CreatePart(desc, collider, collider->InstanceId(), object.Layer(),
+                                         collider->isTrigger, &flat);
     if (flat) collider->OnFlatShape();
     collider->builtParams_ = collider->Params();
     collider->builtTrigger_ = collider->isTrigger;

@@ -21,7 +21,7 @@ class RigidBody;
 class Joint;
 namespace physics_detail {
 class World;
-struct ContactEvent;
+struct BackendAccess;
 }  // namespace physics_detail
 
 class PhysicsWorld : public System {
@@ -65,12 +65,16 @@ class PhysicsWorld : public System {
   void RemoveCollider(Collider* collider);
   void AddJoint(Joint* joint);
   void RemoveJoint(Joint* joint);
-  physics_detail::World& Backend() { return *world_; }
   Engine& GetEngine() const { return engine_; }
 
  private:
+  friend struct physics_detail::BackendAccess;
   void ApplySettings();
   void Resolve();
+  void Queue(Collider* collider);
+  void QueueBelow(GameObject& object);
+  void AdoptColliders(RigidBody* body);
+  bool NeedsPlacing(const Collider& collider) const;
   void SyncCollider(Collider* collider);
   void PlaceCollider(Collider* collider);
   void SyncBody(RigidBody* body);
@@ -82,7 +86,7 @@ class PhysicsWorld : public System {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
-  bool structureDirty_ = false;
+  std::vector<Collider*> pending_;  // to place (or place again) at the next Resolve
   struct Move {
     int depth;
     RigidBody* body;

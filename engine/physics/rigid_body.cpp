@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/physics/detail/world.hpp"
+#include "engine/physics/detail/backend.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace ink {
@@ -48,74 +48,78 @@ void RigidBody::OnDisable() {
 }
 
 glm::vec3 RigidBody::Velocity() const {
-  return body_ != nullptr ? world_->Backend().Velocity(body_) : pendingVelocity_;
+  return body_ != nullptr ? physics_detail::Backend(*world_).Velocity(body_) : pendingVelocity_;
 }
 
 void RigidBody::SetVelocity(const glm::vec3& v) {
   if (body_ != nullptr)
-    world_->Backend().SetVelocity(body_, v);
+    physics_detail::Backend(*world_).SetVelocity(body_, v);
   else
     pendingVelocity_ = v;
 }
 
 glm::vec3 RigidBody::AngularVelocity() const {
-  return body_ != nullptr ? world_->Backend().AngularVelocity(body_) : pendingAngularVelocity_;
+  return body_ != nullptr ? physics_detail::Backend(*world_).AngularVelocity(body_)
+                          : pendingAngularVelocity_;
 }
 
 void RigidBody::SetAngularVelocity(const glm::vec3& w) {
   if (body_ != nullptr)
-    world_->Backend().SetAngularVelocity(body_, w);
+    physics_detail::Backend(*world_).SetAngularVelocity(body_, w);
   else
     pendingAngularVelocity_ = w;
 }
 
 glm::vec3 RigidBody::WorldCenterOfMass() const {
-  return body_ != nullptr ? world_->Backend().WorldCentreOfMass(body_) : gameObject().Position();
+  return body_ != nullptr ? physics_detail::Backend(*world_).WorldCentreOfMass(body_)
+                          : gameObject().Position();
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {
-  if (body_ != nullptr) world_->Backend().AddForce(body_, force, Kind(mode));
+  if (body_ != nullptr) physics_detail::Backend(*world_).AddForce(body_, force, Kind(mode));
 }
 
 void RigidBody::AddForceAtPosition(const glm::vec3& force, const glm::vec3& worldPoint,
                                    ForceMode mode) {
-  if (body_ != nullptr) world_->Backend().AddForceAtPosition(body_, force, worldPoint, Kind(mode));
+  if (body_ != nullptr)
+    physics_detail::Backend(*world_).AddForceAtPosition(body_, force, worldPoint, Kind(mode));
 }
 
 void RigidBody::AddTorque(const glm::vec3& torque, ForceMode mode) {
-  if (body_ != nullptr) world_->Backend().AddTorque(body_, torque, Kind(mode));
+  if (body_ != nullptr) physics_detail::Backend(*world_).AddTorque(body_, torque, Kind(mode));
 }
 
 void RigidBody::AddExplosionForce(float strength, const glm::vec3& centre, float radius,
                                   float upwardsModifier, ForceMode mode) {
   if (body_ != nullptr)
-    world_->Backend().AddExplosion(body_, strength, centre, radius, upwardsModifier, Kind(mode));
+    physics_detail::Backend(*world_).AddExplosion(body_, strength, centre, radius, upwardsModifier,
+                                                  Kind(mode));
 }
 
 void RigidBody::SetKinematic(bool kinematic) {
   isKinematic = kinematic;
   if (body_ == nullptr || appliedKinematic_ == kinematic) return;
-  world_->Backend().SetKinematic(body_, kinematic);
+  physics_detail::Backend(*world_).SetKinematic(body_, kinematic);
   appliedKinematic_ = kinematic;
 }
 
 void RigidBody::SetMass(float newMass) {
   mass = newMass;
   if (body_ == nullptr) return;
-  world_->Backend().SetMass(body_, newMass);
+  physics_detail::Backend(*world_).SetMass(body_, newMass);
   appliedMass_ = newMass;
 }
 
 void RigidBody::Sleep() {
-  if (body_ != nullptr) world_->Backend().Sleep(body_);
+  if (body_ != nullptr) physics_detail::Backend(*world_).Sleep(body_);
 }
 
 void RigidBody::WakeUp() {
-  if (body_ != nullptr) world_->Backend().WakeUp(body_);
+  if (body_ != nullptr) physics_detail::Backend(*world_).WakeUp(body_);
 }
 
 bool RigidBody::IsSleeping() const {
-  return body_ != nullptr && world_->Backend().IsSleeping(body_);
+  return body_ != nullptr && physics_detail::Backend(*world_).IsSleeping(body_);
 }
 
 }  // namespace ink

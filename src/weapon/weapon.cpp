@@ -25,6 +25,8 @@ constexpr float kBlastReach = 3.0f;  // the blast is centred this far beyond the
 constexpr size_t kMaxBlastHits = 34;
 // The collider needs only a blade's outline: its extreme points in a few dozen directions.
 constexpr HullOptions kBladeHull{.exactLimit = 256, .supportDirections = 62};
+// The same for the four blades together: a few dozen vertices keep every contact cheap.
+constexpr HullOptions kWeaponHull{.exactLimit = 64, .supportDirections = 62};
 
 }  // namespace
 
@@ -111,9 +113,14 @@ void Weapon::Merge() {
   own->mesh = CombineMeshes(parts);
   own->mesh->name = "Weapon";
 
+  // The hull is worked out here, once; the physics world takes it as it is.
   auto* collider = root.AddComponent<MeshCollider>();
   collider->convex = true;
-  collider->SetPoints(std::move(hullPoints));
+  ConvexHull hull = ComputeConvexHull(hullPoints, kWeaponHull);
+  if (hull.IsSolid())
+    collider->SetHull(std::move(hull.points), std::move(hull.planes));
+  else
+    collider->SetPoints(std::move(hullPoints));  // flat: the collider warns and uses a thin box
   root.SetActive(true);
 }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/mat3x3.hpp>
+#include <limits>
 #include <numbers>
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
@@ -95,7 +98,62 @@ std::vector<btVector3> Reduce(const std::vector<btVector3>& pts) {
 // Hulls with fewer points than this are taken whole, with an approximate inset.
 constexpr size_t kSmallHull = 64;
 
-BuiltShape Hull(const std::vector<glm::vec3>& pts) {
+// How far (in margins) to move a hull vertex so that every face through it moves in by one: the
+// exact inset where three faces meet, a least-squares one pushed out to clear each face where
+// more do. Vertices with fewer than three faces found (next to a dropped sliver) are pulled
+// towards the centre instead, like the small hulls below.
+glm::dvec3 InsetDirection(const glm::vec3& p, const std::vector<glm::vec4>& planes, float tolerance,
+                          const glm::vec3& centre) {
+  glm::dmat3 normalSum(0.0);
+  glm::dvec3 sum(0.0);
+  int faces = 0;
+  for (const glm::vec4& plane : planes) {
+    const glm::dvec3 n(plane);
+    if (std::abs(glm::dot(n, glm::dvec3(p)) - plane.w) > tolerance) continue;
+    normalSum += glm::outerProduct(n, n);
+    sum += n;
+    ++faces;
+  }
+  const glm::dvec3 towardsCentre = glm::dvec3(p - centre);
+  const double distance = glm::length(towardsCentre);
+  const glm::dvec3 fallback = distance > 0.0 ? towardsCentre / distance : glm::dvec3(0.0);
+  if (faces < 3 || std::abs(glm::determinant(normalSum)) < 1e-9) return fallback;
+  glm::dvec3 d = glm::inverse(normalSum) * sum;
+  double least = std::numeric_limits<double>::max();
+  for (const glm::vec4& plane : planes) {
+    const glm::dvec3 n(plane);
+    if (std::abs(glm::dot(n, glm::dvec3(p)) - plane.w) <= tolerance)
+      least = std::min(least, glm::dot(n, d));
+  }
+  if (least <= 1e-3) return fallback;
+  return least < 1.0 ? d / least : d;
+}
+
+// A hull worked out by the caller: its vertices, each moved in by the margin (at most halfway to
+// the centre, so sharp tips do not turn inside out), and the margin around them.
+BuiltShape GivenHull(const std::vector<glm::vec3>& pts, const std::vector<glm::vec4>& planes,
+                     const glm::vec3& lo, const glm::vec3& hi, float margin) {
+  const glm::vec3 centre = (lo + hi) * 0.5f;
+  const float tolerance = 1e-4f * glm::length(hi - lo);
+  auto hull = std::make_unique<btConvexHullShape>();
+  for (const glm::vec3& p : pts) {
+    glm::dvec3 shift = static_cast<double>(margin) * InsetDirection(p, planes, tolerance, centre);
+    const double room = 0.5 * glm::length(glm::dvec3(p - centre));
+    const double length = glm::length(shift);
+    if (length > room) shift *= room / length;
+    hull->addPoint(ToBt(p - centre - glm::vec3(shift)), false);
+  }
+  hull->setMargin(margin);
+  hull->recalcLocalAabb();
+  BuiltShape out;
+  out.shape = std::move(hull);
+  out.offset = btTransform(btMatrix3x3::getIdentity(), ToBt(centre));
+  const glm::vec3 extent = hi - lo;
+  out.volume = extent.x * extent.y * extent.z;
+  return out;
+}
+
+BuiltShape Hull(const std::vector<glm::vec3>& pts, const std::vector<glm::vec4>& planes) {
   glm::vec3 lo{1e30f}, hi{-1e30f};
   for (const auto& p : pts) lo = glm::min(lo, p), hi = glm::max(hi, p);
   const glm::vec3 extent = hi - lo;
@@ -103,12 +161,14 @@ BuiltShape Hull(const std::vector<glm::vec3>& pts) {
   if (!SpansVolume(pts, std::max(kMinExtent, 1e-3f * std::max({extent.x, extent.y, extent.z}))))
     return FlatBox(pts);
 
+  const float wanted = std::min(kDefaultMargin, 0.25f * smallest);
+  if (planes.size() >= 4) return GivenHull(pts, planes, lo, hi, wanted);
+
   // Centre the hull on its bounding box so a lone hull needs no compound around it.
   const glm::vec3 centre = (lo + hi) * 0.5f;
   std::vector<btVector3> centred;
   centred.reserve(pts.size());
   for (const auto& p : pts) centred.push_back(ToBt(p - centre));
-  const float wanted = std::min(kDefaultMargin, 0.25f * smallest);
   if (centred.size() < kSmallHull) {
     // Small hulls (fracture pieces, a few boxes' worth of corners): pull each corner in by the
     // margin along its direction from the centre. Cheaper than the exact inset below by an order
@@ -185,7 +245,7 @@ BuiltShape BuildShape(const ShapeDesc& desc) {
       break;
     }
     case ShapeDesc::Kind::Hull:
-      return Hull(desc.points);
+      return Hull(desc.points, desc.planes);
   }
   return out;
 }

@@ -1,6 +1,6 @@
 // Turns a ShapeDesc into a Bullet shape. Convex hulls are reduced with btShapeHull and shrunk by
-// the collision margin so that the hull plus its margin sits on the points; point sets without
-// volume become a thin box around the points.
+// the collision margin so that the hull plus its margin sits on the points; a hull given with its
+// planes is only shrunk. Point sets without volume become a thin box around the points.
 #pragma once
 
 #include <memory>

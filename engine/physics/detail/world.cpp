@@ -20,7 +20,8 @@ World::World()
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<LayerFilter>()),
       world_(std::make_unique<ClampedDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                    solver_.get(), config_.get())) {
+                                                    solver_.get(), config_.get())),
+      inertShape_(std::make_unique<btSphereShape>(kInertRadius)) {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
 }
@@ -65,11 +66,12 @@ bool World::LayersCollide(int a, int b) const {
 
 // --- parts ------------------------------------------------------------------------------------
 
-Part* World::CreatePart(const ShapeDesc& desc, void* owner, int layer, bool trigger, bool* flat) {
+Part* World::CreatePart(const ShapeDesc& desc, void* owner, std::uint64_t serial, int layer,
+                        bool trigger, bool* flat) {
   BuiltShape built = BuildShape(desc);
   if (flat != nullptr) *flat = built.flat;
   auto part = std::make_unique<Part>();
-  part->serial = nextSerial_++;
+  part->serial = serial;
   part->owner = owner;
   part->layer = layer & 31;
   part->trigger = trigger;
@@ -121,7 +123,7 @@ void World::Detach(Part* part) {
     };
     if (std::find(body->solids.begin(), body->solids.end(), part) != body->solids.end()) {
       drop(body->solids);
-      body->shapeDirty = true;
+      MarkDirty(body);
     }
     drop(body->followers);
   }
@@ -136,7 +138,7 @@ void World::AttachSolid(Part* part, Body* body, const Pose& relative) {
   part->relative = ToBt(relative);
   part->info.body = body;
   body->solids.push_back(part);
-  body->shapeDirty = true;
+  MarkDirty(body);
 }
 
 void World::SetRelative(Part* part, const Pose& relative) {
@@ -147,7 +149,7 @@ void World::SetRelative(Part* part, const Pose& relative) {
     part->object->setWorldTransform(part->relative * part->shapeOffset);
     world_->updateSingleAabb(part->object.get());
   } else if (part->body != nullptr && !part->object) {
-    part->body->shapeDirty = true;  // a solid part: the compound changes
+    MarkDirty(part->body);  // a solid part: the compound changes
   }
   // A riding trigger picks up its new relative placement at the next step.
 }
@@ -195,20 +197,19 @@ void World::SetPartLayer(Part* part, int layer) {
 
 Body* World::CreateBody(const BodyDesc& desc, const Pose& pivot, void* owner) {
   auto body = std::make_unique<Body>();
+  body->serial = nextBodySerial_++;
   body->owner = owner;
   body->desc = desc;
   body->desc.layer &= 31;
   body->motion = std::make_unique<btDefaultMotionState>(ToBt(pivot));
-  body->ownShape = std::make_unique<btSphereShape>(kInertRadius);
   btRigidBody::btRigidBodyConstructionInfo info(desc.kinematic ? 0.0f : desc.mass,
-                                                body->motion.get(), body->ownShape.get());
+                                                body->motion.get(), inertShape_.get());
   body->rigid = std::make_unique<btRigidBody>(info);
   body->info.body = body.get();
   body->rigid->setUserPointer(&body->info);
-  body->shapeDirty = true;
   bodies_.push_back(std::move(body));
   Body* raw = bodies_.back().get();
-  RebuildBody(raw);
+  MarkDirty(raw);
   return raw;
 }
 
@@ -218,6 +219,7 @@ void World::DestroyBody(Body* body) {
   for (Part* part : std::vector<Part*>(body->solids)) Detach(part);
   for (Part* part : std::vector<Part*>(body->followers)) Detach(part);
   RemoveFromWorld(body);
+  std::erase(dirty_, body);
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == body; });
   assert(it != bodies_.end() && "body belongs to this world");
   bodies_.erase(it);
@@ -312,7 +314,7 @@ void World::RebuildBody(Body* body) {
     }
     own = std::move(compound);
   } else {
-    own = std::make_unique<btSphereShape>(kInertRadius);  // takes part in no pair (inert)
+    shape = inertShape_.get();  // takes part in no pair (inert)
   }
   if (own) shape = own.get();
   body->rigid->setCollisionShape(shape);
@@ -330,9 +332,21 @@ void World::RebuildBody(Body* body) {
     follower->object->setWorldTransform(frame * toCom * follower->relative * follower->shapeOffset);
 }
 
+void World::MarkDirty(Body* body) {
+  if (body->shapeDirty) return;
+  body->shapeDirty = true;
+  dirty_.push_back(body);
+}
+
 void World::Flush() {
-  for (auto& body : bodies_)
-    if (body->shapeDirty) RebuildBody(body.get());
+  if (dirty_.empty()) return;
+  // Creation order, whatever the order of the changes: Bullet's solver order follows the order
+  // bodies (re-)enter its world.
+  std::sort(dirty_.begin(), dirty_.end(),
+            [](const Body* x, const Body* y) { return x->serial < y->serial; });
+  for (Body* body : dirty_)
+    if (body->shapeDirty) RebuildBody(body);  // DestroyPart may have rebuilt it already
+  dirty_.clear();
 }
 
 }  // namespace ink::physics_detail

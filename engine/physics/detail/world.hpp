@@ -30,7 +30,8 @@ struct ShapeDesc {
   float radius = 0.5f;
   float height = 2.0f;            // capsule: total height including the caps
   int axis = 1;                   // capsule: 0 = x, 1 = y, 2 = z
-  std::vector<glm::vec3> points;  // hull
+  std::vector<glm::vec3> points;  // hull: its points, or its vertices when planes are given
+  std::vector<glm::vec4> planes;  // hull worked out already: unit outward normal xyz, offset w
 };
 
 // Role bits of a collision object, read by the overlap filter.
@@ -55,7 +56,8 @@ Part* ResolvePart(const ObjectInfo* info, int childIndex);
 // One collider in the world: its shape plus where it sits (in a body's compound, or on its own
 // collision object as a static collider or trigger).
 struct Part {
-  std::uint64_t serial = 0;  // creation order: the stable key of query results and events
+  std::uint64_t serial =
+      0;  // the owner's creation order: the stable key of query results and events
   void* owner = nullptr;
   int layer = 0;
   bool trigger = false;
@@ -87,18 +89,19 @@ struct BodyDesc {
 struct Joint;
 
 struct Body {
+  std::uint64_t serial = 0;  // creation order, kept by rebuilds
   void* owner = nullptr;
   BodyDesc desc;
   std::unique_ptr<btDefaultMotionState> motion;
   std::unique_ptr<btRigidBody> rigid;
-  std::unique_ptr<btCollisionShape> ownShape;  // compound or empty shape when not a single part
+  std::unique_ptr<btCollisionShape> ownShape;  // the compound when not a single part
   std::vector<Part*> solids;                   // compound child order
   std::vector<Part*> followers;                // triggers riding on this body
   std::vector<Joint*> joints;
   btVector3 centreOfMass{0, 0, 0};  // in the pivot frame
   btVector3 velocityBeforeStep{0, 0, 0};
   btVector3 angularAcceleration{0, 0, 0};  // accumulated for the next step
-  bool shapeDirty = true;
+  bool shapeDirty = false;                 // listed in the world's dirty bodies
   bool inWorld = false;
   ObjectInfo info;
 };
@@ -171,8 +174,10 @@ class World {
   void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
   bool QueriesHitTriggers() const { return queriesHitTriggers_; }
 
-  // Parts. A flat hull (no volume) becomes a thin box; `flat` tells the caller to warn.
-  Part* CreatePart(const ShapeDesc& desc, void* owner, int layer, bool trigger, bool* flat);
+  // Parts. `serial` orders query results and events (the owner's creation order, so a rebuilt part
+  // keeps its place). A flat hull (no volume) becomes a thin box; `flat` tells the caller to warn.
+  Part* CreatePart(const ShapeDesc& desc, void* owner, std::uint64_t serial, int layer,
+                   bool trigger, bool* flat);
   void DestroyPart(Part* part);
   // Solid part of a body, placed relative to the body's pivot.
   void AttachSolid(Part* part, Body* body, const Pose& relative);
@@ -182,8 +187,11 @@ class World {
   // (pose = relative to the body's pivot).
   void PlaceStandalone(Part* part, Body* follow, const Pose& pose);
   void Detach(Part* part);
+  // In the world in some way: static, solid of a body or riding on one.
+  bool IsPlaced(const Part* part) const { return part->object != nullptr || part->body != nullptr; }
 
   // Bodies. The pivot is the owner object's placement; Bullet's frame sits at the centre of mass.
+  // A new body joins the simulation at the next Flush, with whatever solids it has by then.
   Body* CreateBody(const BodyDesc& desc, const Pose& pivot, void* owner);
   void DestroyBody(Body* body);
   void SetKinematic(Body* body, bool kinematic);
@@ -233,12 +241,14 @@ class World {
   // Parts touching the sphere, on layers in mask, sorted by creation serial.
   std::vector<Part*> OverlapSphere(const glm::vec3& centre, float radius, std::uint32_t mask) const;
 
-  // Rebuilds compounds and mass of bodies whose parts changed (done by Step and queries too).
+  // Rebuilds compounds and mass of bodies whose parts changed, in creation order (done by Step and
+  // queries too).
   void Flush();
 
   btDiscreteDynamicsWorld& Bullet();
 
  private:
+  void MarkDirty(Body* body);
   void RebuildBody(Body* body);
   void AddToWorld(Body* body);
   void RemoveFromWorld(Body* body);
@@ -255,10 +265,12 @@ class World {
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<LayerFilter> filter_;
   std::unique_ptr<ClampedDynamicsWorld> world_;
+  std::unique_ptr<btSphereShape> inertShape_;  // shared by all bodies without solid parts
 
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<std::unique_ptr<Body>> bodies_;
-  std::uint64_t nextSerial_ = 1;
+  std::vector<Body*> dirty_;  // bodies whose compound or mass waits for the next Flush
+  std::uint64_t nextBodySerial_ = 1;
   bool queriesHitTriggers_ = true;
 
   struct PairKey {

@@ -1,11 +1,12 @@
 // Rigid bodies: continuous detection, kinematic following, constraints, the angular-velocity
-// cap, force modes, explosions, kinematic/dynamic switching, sleeping and mesh hulls.
+// cap, force modes, explosions, kinematic/dynamic switching, sleeping, mesh hulls and joints.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
 #include "engine/core/log.hpp"
+#include "engine/geometry/convex_hull.hpp"
 #include "physics_test_scene.hpp"
 
 namespace ink::test {
@@ -315,6 +316,65 @@ TEST(MeshCollider, HullRestsOnItsPoints) {
   // The lowest point, 0.8 above the object's origin, touches the floor.
   EXPECT_NEAR(rock->Position().y + 0.8f, 0.0f, 0.01f);
 }
+
+// A rod along x: two rings of 40 points, radius 0.1, 2 long (a ring point lies at the bottom).
+std::vector<glm::vec3> RodPoints() {
+  std::vector<glm::vec3> points;
+  for (float x : {-1.0f, 1.0f}) {
+    for (int i = 0; i < 40; ++i) {
+      const float angle = glm::two_pi<float>() * static_cast<float>(i) / 40.0f;
+      points.push_back({x, 0.1f * std::cos(angle), 0.1f * std::sin(angle)});
+    }
+  }
+  return points;
+}
+
+std::vector<glm::vec3> SquashedBallPoints() {
+  std::vector<glm::vec3> points = SpherePoints(0.5f, 200);
+  for (auto& p : points) p *= glm::vec3(1.0f, 0.4f, 1.0f);
+  return points;
+}
+
+struct RestCase {
+  const char* name;
+  std::vector<glm::vec3> (*points)();
+  glm::vec3 scale;
+  bool hullGiven;  // SetHull with the hull worked out beforehand, or SetPoints
+};
+
+class HullRest : public ::testing::TestWithParam<RestCase> {};
+
+// The margin Bullet keeps around a hull must not lift it off its lowest point, also on the long
+// flat sides of a thin rod and under a scale that stretches the hull's faces unevenly.
+TEST_P(HullRest, LowestPointTouchesTheFloor) {
+  const RestCase& c = GetParam();
+  PhysicsScene s;
+  s.Floor();
+  GameObject* object = s.Object("Object", {0.0f, 2.0f, 0.0f});
+  object->SetLocalScale(c.scale);
+  const std::vector<glm::vec3> points = c.points();
+  auto* mesh = object->AddComponent<MeshCollider>();
+  if (c.hullGiven) {
+    ConvexHull hull = ComputeConvexHull(points);
+    ASSERT_TRUE(hull.IsSolid());
+    mesh->SetHull(hull.points, hull.planes);
+  } else {
+    mesh->SetPoints(points);
+  }
+  s.Body(object)->constraints = kFreezeRotation;
+  s.Steps(120);
+  float lowest = 1e9f;
+  for (const glm::vec3& p : points) lowest = std::min(lowest, p.y * c.scale.y);
+  EXPECT_NEAR(object->Position().y + lowest, 0.0f, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HullRest,
+    ::testing::Values(RestCase{"BallGiven", SquashedBallPoints, glm::vec3(1.0f), true},
+                      RestCase{"RodGiven", RodPoints, glm::vec3(1.0f), true},
+                      RestCase{"StretchedRodGiven", RodPoints, {1.5f, 2.0f, 0.5f}, true},
+                      RestCase{"RodFromPoints", RodPoints, glm::vec3(1.0f), false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MeshCollider, FlatPointsWarnAndBecomeAThinBox) {
   PhysicsScene s;
