@@ -169,7 +169,7 @@ class Engine {
 
   std::vector<Ref<Object>> destroyQueue_;
   struct Delayed {
-    double time;
+    double time = 0.0;
     Ref<Object> target;
   };
   std::vector<Delayed> delayed_;

@@ -56,8 +56,8 @@ class PhysicsWorld : public System {
   void FixedStep(float dt) override;
 
   // --- called by the physics components ---
-  void AddBody(RigidBody* body);
-  void RemoveBody(RigidBody* body);
+  void AddBody(RigidBody* rb);
+  void RemoveBody(RigidBody* rb);
   void AddCollider(Collider* collider);
   void RemoveCollider(Collider* collider);
   void AddJoint(Joint* joint);
@@ -70,7 +70,7 @@ class PhysicsWorld : public System {
   void Resolve();
   void SyncCollider(Collider* collider);
   void PlaceCollider(Collider* collider);
-  void SyncBody(RigidBody* body);
+  void SyncBody(RigidBody* rb);
   void WriteBack();
   void Dispatch();
 
