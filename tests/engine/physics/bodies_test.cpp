@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"CapKeepsDirection", kFreezeNone, 7.0f, {30, 0, 40}, {4.2f, 0, 5.6f}},
         SpinCase{"RaisedCap", kFreezeNone, 20.0f, {0, 50, 0}, {0, 20, 0}},
         SpinCase{"FrozenXZ", kFreezeRotationX | kFreezeRotationZ, 7.0f, {3, 2, 3}, {0, 2, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct ForceCase {
   const char* name;
@@ -134,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"Acceleration", ForceMode::Acceleration, 0.08f},
                       ForceCase{"Impulse", ForceMode::Impulse, 2.0f},
                       ForceCase{"VelocityChange", ForceMode::VelocityChange, 4.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class Torques : public ::testing::TestWithParam<ForceCase> {};
 
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"Acceleration", ForceMode::Acceleration, 0.01f},
                       ForceCase{"Impulse", ForceMode::Impulse, 3.0f},
                       ForceCase{"VelocityChange", ForceMode::VelocityChange, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Forces, OffCentrePushAlsoTurns) {
   PhysicsScene s;
@@ -389,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(JointCase{"FreeHingeOnWorld", false, false, 180.0f, 3.0f},
                       JointCase{"LimitedHingeOnPost", false, true, 30.0f, 3.0f},
                       JointCase{"CharacterOnPost", true, true, 30.0f, 12.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace ink::test
