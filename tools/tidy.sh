@@ -32,3 +32,4 @@ if ! run-clang-tidy-14 -p "$build" -j "$jobs" -quiet -header-filter="^$root/(eng
   echo "tidy: clang-tidy found problems (above)" >&2
   exit 1
 fi
+echo "tidy: no findings"
