@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #if defined(__SANITIZE_ADDRESS__)
@@ -140,8 +141,7 @@ int main(int argc, char** argv) {
 
   long long frameLimit = opt.headless ? kDefaultHeadlessFrames : -1;  // -1: until closed
   if (opt.frames) frameLimit = *opt.frames;
-  if (opt.seconds)
-    frameLimit = static_cast<long long>(*opt.seconds / engine.Time().deltaTime + 0.5);
+  if (opt.seconds) frameLimit = std::llround(*opt.seconds / engine.Time().deltaTime);
   if (opt.screenshotFrame && frameLimit >= 0 && *opt.screenshotFrame >= frameLimit) {
     ink::log::Warning("--screenshot-frame {} is past the run's {} frames: the last frame is saved",
                       *opt.screenshotFrame, frameLimit);

@@ -1,6 +1,6 @@
 # Project-wide compile flags: warnings everywhere, sanitizers on request.
 add_library(inkforge_flags INTERFACE)
-target_compile_options(inkforge_flags INTERFACE -Wall -Wextra)
+target_compile_options(inkforge_flags INTERFACE -Wall -Wextra -Wshadow)
 if(INKFORGE_WERROR)
   target_compile_options(inkforge_flags INTERFACE -Werror)
 endif()

@@ -272,21 +272,21 @@ class Reader {
 
 }  // namespace
 
-int ControllerLayer::FindState(std::string_view name) const {
+int ControllerLayer::FindState(std::string_view wanted) const {
   for (size_t i = 0; i < states.size(); ++i)
-    if (states[i].name == name) return static_cast<int>(i);
+    if (states[i].name == wanted) return static_cast<int>(i);
   return -1;
 }
 
-int ControllerAsset::FindParameter(std::string_view name) const {
+int ControllerAsset::FindParameter(std::string_view wanted) const {
   for (size_t i = 0; i < parameters.size(); ++i)
-    if (parameters[i].name == name) return static_cast<int>(i);
+    if (parameters[i].name == wanted) return static_cast<int>(i);
   return -1;
 }
 
-int ControllerAsset::FindClip(std::string_view name) const {
+int ControllerAsset::FindClip(std::string_view wanted) const {
   for (size_t i = 0; i < clips.size(); ++i)
-    if (clips[i] == name) return static_cast<int>(i);
+    if (clips[i] == wanted) return static_cast<int>(i);
   return -1;
 }
 

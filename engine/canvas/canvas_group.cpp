@@ -9,7 +9,7 @@ template <class Fn>
 void ForEachGroupUp(const GameObject& object, Fn&& fn) {
   for (const GameObject* o = &object; o; o = o->Parent())
     for (const auto& c : o->Components())
-      if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) fn(*g);
+      if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->Enabled()) fn(*g);
 }
 }  // namespace
 

@@ -24,7 +24,8 @@ std::string FormatText(std::string_view pattern, std::string_view value) {
   size_t pos = 0;
   for (;;) {
     const size_t at = pattern.find("{0}", pos);
-    out.append(pattern.substr(pos, at == std::string_view::npos ? pattern.npos : at - pos));
+    out.append(
+        pattern.substr(pos, at == std::string_view::npos ? std::string_view::npos : at - pos));
     if (at == std::string_view::npos) break;
     out.append(value);
     pos = at + 3;

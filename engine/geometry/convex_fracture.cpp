@@ -294,6 +294,7 @@ ConvexHull PaddedBoxHull(std::span<const glm::vec3> points) {
   const float pad = std::max(0.01f * glm::length(hi - lo), 1e-4f);
   lo -= pad, hi += pad;
   std::vector<glm::vec3> corners;
+  corners.reserve(8);
   for (int i = 0; i < 8; ++i) {
     corners.emplace_back(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z);
   }

@@ -59,8 +59,8 @@ class PhysicsWorld : public System {
   void Run(Phase, float dt) override { FixedStep(dt); }
 
   // --- called by the physics components ---
-  void AddBody(RigidBody* body);
-  void RemoveBody(RigidBody* body);
+  void AddBody(RigidBody* rb);
+  void RemoveBody(RigidBody* rb);
   void AddCollider(Collider* collider);
   void RemoveCollider(Collider* collider);
   void AddJoint(Joint* joint);
@@ -77,7 +77,7 @@ class PhysicsWorld : public System {
   bool NeedsPlacing(const Collider& collider) const;
   void SyncCollider(Collider* collider);
   void PlaceCollider(Collider* collider);
-  void SyncBody(RigidBody* body);
+  void SyncBody(RigidBody* rb);
   void WriteBack();
   void Dispatch();
 

@@ -10,8 +10,8 @@ namespace ink {
 namespace {
 
 std::string OwnerName(const Object* owner) {
-  if (auto* c = dynamic_cast<const Component*>(owner)) return c->gameObject().Name();
-  if (auto* o = dynamic_cast<const GameObject*>(owner)) return o->Name();
+  if (const auto* c = dynamic_cast<const Component*>(owner)) return c->gameObject().Name();
+  if (const auto* o = dynamic_cast<const GameObject*>(owner)) return o->Name();
   return "";
 }
 

@@ -81,10 +81,11 @@ void Revolve(Builder& b, const std::vector<glm::vec2>& profile,
 std::shared_ptr<Mesh> Sphere(float radius, float cylinderHalf, const char* name) {
   Builder b;
   const int rings = 12, segments = 20;  // multiples of 4 keep the widths exact
+  const int ringsPerHalf = rings / 2;
   std::vector<glm::vec2> profile, normals;
   for (int half = 0; half < 2; ++half) {
-    for (int r = 0; r <= rings / 2; ++r) {
-      const float t = static_cast<float>(r + half * rings / 2) / static_cast<float>(rings);
+    for (int r = 0; r <= ringsPerHalf; ++r) {
+      const float t = static_cast<float>(r + half * ringsPerHalf) / static_cast<float>(rings);
       const float polar = -kPi * 0.5f + kPi * t;
       const float y = std::sin(polar) * radius + (half == 0 ? -cylinderHalf : cylinderHalf);
       profile.push_back({std::cos(polar) * radius, y});

@@ -29,7 +29,7 @@ Tween RendererColor(MeshRenderer& renderer, const Color& to, float duration, boo
                     std::string property) {
   MeshRenderer* r = &renderer;
   auto get = [r, property] { return Read(*r->material(), property); };
-  auto set = [r, property, alphaOnly](const Color& c) {
+  auto set = [r, property = std::move(property), alphaOnly](const Color& c) {
     Material& m = *r->material();
     if (alphaOnly) {
       Color current = Read(m, property);
@@ -48,7 +48,7 @@ Tween MaterialColor(Engine& engine, const std::shared_ptr<Material>& material, c
   auto core = std::make_shared<ValueCore<Color>>();
   Material* m = material.get();
   core->get = [m, property] { return Read(*m, property); };
-  core->set = [m, property, alphaOnly](const Color& c) {
+  core->set = [m, property = std::move(property), alphaOnly](const Color& c) {
     if (alphaOnly) {
       Color current = Read(*m, property);
       current.a = c.a;

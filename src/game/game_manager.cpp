@@ -113,7 +113,8 @@ ink::PlayerControl* GameManager::PlayerControl() {
 
 const std::vector<Color>& GameManager::BaloonColors() {
   static const std::vector<Color> none;
-  return Instance ? Instance->colors : none;
+  if (const GameManager* manager = Instance.Get()) return manager->colors;
+  return none;
 }
 
 ParticleObjectPool* GameManager::HitFx() {

@@ -330,7 +330,7 @@ PlayerData ReadSaveFile(const std::string& path) {
 }
 
 std::string WriteTemporarySaveFile(const std::string& path, std::string_view text) {
-  const std::string temporary = path + ".tmp";
+  std::string temporary = path + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) {
     log::Warning("save file {} cannot be written ({})", path, std::strerror(errno));

@@ -69,8 +69,8 @@ void Weapon::Blast(const Collision& collision) {
   const std::vector<Collider*> found = PhysicsWorld::Of(engine()).OverlapSphere(
       contact + kBlastReach * dir, kBlastRadius, enemyLayer);
   // Hits may destroy things; hold the colliders weakly while going through them.
-  std::vector<Ref<Collider>> hits(found.begin(),
-                                  found.begin() + std::min(found.size(), kMaxBlastHits));
+  std::vector<Ref<Collider>> hits(found.begin(), found.end());
+  hits.resize(std::min(hits.size(), kMaxBlastHits));
   for (const Ref<Collider>& c : hits) {
     Collider* collider = c.Get();
     if (!collider) continue;

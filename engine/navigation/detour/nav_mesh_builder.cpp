@@ -82,7 +82,7 @@ struct Geometry {
 };
 
 std::array<glm::vec3, 8> BoxCorners(const NavMeshBox& box) {
-  std::array<glm::vec3, 8> corners;
+  std::array<glm::vec3, 8> corners{};
   const glm::vec3 half = box.size * 0.5f;
   for (int i = 0; i < 8; ++i) {
     const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);

@@ -27,7 +27,7 @@ class LayerFilter : public btOverlapFilterCallback {
   LayerFilter() { rows.fill(~0u); }
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
 
-  std::array<std::uint32_t, 32> rows;
+  std::array<std::uint32_t, 32> rows{};
 };
 
 // Group bits of every proxy: the layer bit. Masks are all ones so that Bullet's own group/mask

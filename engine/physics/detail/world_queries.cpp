@@ -25,8 +25,8 @@ bool PartWanted(const Part* part, std::uint32_t mask, bool hitTriggers) {
 
 // The stock callbacks test group/mask both ways; we test the layer mask one way, per collider.
 struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
-  NearestRay(const btVector3& from, const btVector3& to, std::uint32_t mask, bool hitTriggers)
-      : ClosestRayResultCallback(from, to), mask(mask), hitTriggers(hitTriggers) {}
+  NearestRay(const btVector3& from, const btVector3& to, std::uint32_t layerMask, bool triggers)
+      : ClosestRayResultCallback(from, to), mask(layerMask), hitTriggers(triggers) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return ObjectWanted(proxy, mask, hitTriggers);
@@ -47,8 +47,8 @@ struct NearestRay : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct SphereContacts : btCollisionWorld::ContactResultCallback {
-  SphereContacts(const btCollisionObject* probe, std::uint32_t mask, bool hitTriggers)
-      : probe(probe), mask(mask), hitTriggers(hitTriggers) {}
+  SphereContacts(const btCollisionObject* sphere, std::uint32_t layerMask, bool triggers)
+      : probe(sphere), mask(layerMask), hitTriggers(triggers) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return ObjectWanted(proxy, mask, hitTriggers);

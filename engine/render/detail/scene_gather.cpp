@@ -105,7 +105,7 @@ void AddParticles(const ParticleSystem& system, glm::vec3 right, glm::vec3 up, Q
 
 // The six planes of a view-projection matrix (Gribb and Hartmann), pointing inwards.
 struct Frustum {
-  glm::vec4 planes[6];
+  glm::vec4 planes[6]{};
 
   explicit Frustum(const glm::mat4& m) {
     const glm::vec4 row[4] = {{m[0][0], m[1][0], m[2][0], m[3][0]},

@@ -149,15 +149,15 @@ class TreeEditTest : public ::testing::Test {
     auto* a = holder->AddComponent<Probe>();
     a->label = "a";
     holder->AddComponent<Probe>()->label = "b";
-    GameObject* child = scene.CreateObject("Child", holder.Get());
-    child->AddComponent<Probe>()->label = "c";
+    GameObject* made = scene.CreateObject("Child", holder.Get());
+    made->AddComponent<Probe>()->label = "c";
     meddler->when = c.when;
     meddler->edit = c.edit;
     meddler->sibling = a;
-    meddler->child = child;
+    meddler->child = made;
     meddler->acted = &acted;
     sibling = a;
-    this->child = child;
+    child = made;
     acted = false;
   }
 

@@ -180,14 +180,14 @@ TEST_F(BreakableWeapon, BreakSwapsTheObjectForItsPiecesOnce) {
 TEST_F(BreakableWeapon, AHolderFromContentIsFilledAndTakesTheObjectsPlaceWhenItBreaks) {
   for (bool cutAhead : {false, true}) {
     SCOPED_TRACE(cutAhead ? "cut ahead" : "cut at the break");
-    Engine engine;
-    Scene& scene = engine.ActiveScene();
-    const WeaponRig rig = MakeWeapon(scene, material);
+    Engine freshEngine;
+    Scene& freshScene = freshEngine.ActiveScene();
+    const WeaponRig rig = MakeWeapon(freshScene, material);
     // As the weapon template has them: an inactive holder under a parent placed elsewhere.
-    GameObject* piecesParent = scene.CreateObject("Prefracture");
+    GameObject* piecesParent = freshScene.CreateObject("Prefracture");
     piecesParent->SetPosition({10.0f, 0.0f, 0.0f});
     piecesParent->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0)));
-    GameObject* holder = scene.CreateObject("Generated", piecesParent);
+    GameObject* holder = freshScene.CreateObject("Generated", piecesParent);
     holder->SetLocalPosition({1.0f, 2.0f, 3.0f});
     holder->SetActive(false);
     rig.fracture->piecesParent = piecesParent;
@@ -363,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                     StrikeCase{"NoPiecesLayer", true, "Enemy", "Enemy", 0.0f, true, "", 0},
                     StrikeCase{"UnknownPiecesLayer", true, "Enemy", "Enemy", 0.0f, true, "Nowhere",
                                0, true}),
-    [](const testing::TestParamInfo<StrikeCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<StrikeCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace ink

@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplineCase{"BezierMirrored", SplineType::Bezier, SplinePointType::SmoothMirrored, false},
         SplineCase{"BezierFree", SplineType::Bezier, SplinePointType::Free, false},
         SplineCase{"Linear", SplineType::Linear, SplinePointType::SmoothMirrored, false}),
-    [](const testing::TestParamInfo<SplineCase>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<SplineCase>& testCase) { return testCase.param.name; });
 
 // The tangent direction just before and just after an interior control point.
 std::pair<glm::vec3, glm::vec3> TangentsAround(const Spline& spline, int point) {

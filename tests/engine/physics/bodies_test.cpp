@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         SpinCase{"CapKeepsDirection", kFreezeNone, 7.0f, {30, 0, 40}, {4.2f, 0, 5.6f}},
         SpinCase{"RaisedCap", kFreezeNone, 20.0f, {0, 50, 0}, {0, 20, 0}},
         SpinCase{"FrozenXZ", kFreezeRotationX | kFreezeRotationZ, 7.0f, {3, 2, 3}, {0, 2, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 struct ForceCase {
   const char* name;
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"Acceleration", ForceMode::Acceleration, 0.08f},
                       ForceCase{"Impulse", ForceMode::Impulse, 2.0f},
                       ForceCase{"VelocityChange", ForceMode::VelocityChange, 4.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class Torques : public ::testing::TestWithParam<ForceCase> {};
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"Acceleration", ForceMode::Acceleration, 0.01f},
                       ForceCase{"Impulse", ForceMode::Impulse, 3.0f},
                       ForceCase{"VelocityChange", ForceMode::VelocityChange, 0.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Forces, OffCentrePushAlsoTurns) {
   PhysicsScene s;
@@ -374,7 +374,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RestCase{"RodGiven", RodPoints, glm::vec3(1.0f), true},
                       RestCase{"StretchedRodGiven", RodPoints, {1.5f, 2.0f, 0.5f}, true},
                       RestCase{"RodFromPoints", RodPoints, glm::vec3(1.0f), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(MeshCollider, FlatPointsWarnAndBecomeAThinBox) {
   PhysicsScene s;
@@ -449,7 +449,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(JointCase{"FreeHingeOnWorld", false, false, 180.0f, 3.0f},
                       JointCase{"LimitedHingeOnPost", false, true, 30.0f, 3.0f},
                       JointCase{"CharacterOnPost", true, true, 30.0f, 12.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace ink::test

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, NewBody,
                                            AdoptCase{"OnAChild", 1, false},
                                            AdoptCase{"OnAChildPlacedStatic", 1, true},
                                            AdoptCase{"TwoLevelsDownPlacedStatic", 2, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A kinematic arm holds a hand; giving the hand a body of its own takes it (and what is below it)
 // out of the arm's compound.
@@ -119,7 +119,7 @@ TEST_P(RemovedBody, HandsItsCollidersToTheBodyAboveOrLeavesThemStatic) {
 INSTANTIATE_TEST_SUITE_P(Cases, RemovedBody,
                          ::testing::Values(RemoveCase{"ToTheBodyAbove", true},
                                            RemoveCase{"ToStatic", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // A static crate standing on a base is put on a held carrier, which is then let go: crate and
 // base both fall with it, though only the crate changed parents.

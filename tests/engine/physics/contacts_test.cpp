@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"KinematicIntoTrigger", true, false, true},
                       TriggerCase{"KinematicTriggerOntoStatic", true, true, false},
                       TriggerCase{"DynamicTriggerOntoStatic", false, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Contacts, KinematicMeetsNothingButTriggersAndDynamics) {
   PhysicsScene s;

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   true,
                                   "Enemy,Zone,Coin"},
                       OverlapCase{"DefaultOnly", LayerMask::Of(0), true, "Wall"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(OverlapScene, ReEnabledColliderIsFoundAgain) {
   GameObject* crate = s.GetScene().Find("Crate");

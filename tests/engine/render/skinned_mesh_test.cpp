@@ -242,12 +242,12 @@ TEST_F(SkinnedContentTest, ContentDeclaresTheRendererAndItsBonesAndCopiesKeepThe
   engine.LoadSceneNow("Test");
   Scene& scene = engine.ActiveScene();
   auto* flap = scene.Find("Flap")->GetComponent<SkinnedMeshRenderer>();
-  GameObject* root = scene.Find("Root");
-  GameObject* tip = root->Find("Tip");
+  GameObject* rootBone = scene.Find("Root");
+  GameObject* tip = rootBone->Find("Tip");
   ASSERT_NE(flap, nullptr);
   ASSERT_EQ(flap->Bones().size(), 2u);
   EXPECT_EQ(flap->Bones()[1].Get(), tip);
-  EXPECT_EQ(flap->rootBone.Get(), root);
+  EXPECT_EQ(flap->rootBone.Get(), rootBone);
   // No matrices given: the pose at load is the bind pose, so the flap lies as modelled.
   EXPECT_TRUE(Approximately(flap->GetBounds().Max(), {1, 1, 0}));
   // Given matrices are read column by column: the tip's bind is one up.
@@ -262,7 +262,7 @@ TEST_F(SkinnedContentTest, ContentDeclaresTheRendererAndItsBonesAndCopiesKeepThe
   // A copy of the whole rig drives its own mesh: its bones are the copied ones.
   GameObject* rig = scene.CreateObject("Rig");
   scene.Find("Flap")->SetParent(rig);
-  root->SetParent(rig);
+  rootBone->SetParent(rig);
   GameObject* copy = scene.Instantiate(*rig);
   auto* copied = copy->Find("Flap")->GetComponent<SkinnedMeshRenderer>();
   EXPECT_EQ(copied->Bones()[1].Get(), copy->Find("Root/Tip"));
