@@ -3,6 +3,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/joints.hpp"
+#include "engine/physics/ragdoll_component.hpp"
 #include "engine/physics/rigid_body.hpp"
 
 namespace ink {
@@ -15,6 +16,9 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Add<MeshCollider>("MeshCollider");
   registry.Add<HingeJoint>("HingeJoint");
   registry.Add<CharacterJoint>("CharacterJoint");
+  registry.Add<Ragdoll>("Ragdoll")
+      .Operation("GoLimp", &Ragdoll::GoLimp)
+      .Operation("GoAnimated", &Ragdoll::GoAnimated);
 }
 
 }  // namespace ink

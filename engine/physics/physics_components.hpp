@@ -5,8 +5,8 @@ namespace ink {
 
 class ComponentRegistry;
 
-// Registers RigidBody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, HingeJoint
-// and CharacterJoint under their class names.
+// Registers RigidBody, BoxCollider, SphereCollider, CapsuleCollider, MeshCollider, HingeJoint,
+// CharacterJoint and Ragdoll (with its operations GoLimp and GoAnimated) under their class names.
 void RegisterPhysicsComponents(ComponentRegistry& registry);
 
 }  // namespace ink

@@ -1,6 +1,7 @@
 #include "tools/model_generator/character_mesh.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -157,6 +158,38 @@ std::vector<MaterialBatch> BuildBody(const std::vector<Part>& parts, int materia
       AddEllipsoid(p, rest, batch);
   }
   return batches;
+}
+
+MaterialBatch BuildLathe(const std::vector<glm::vec2>& profile, int sides) {
+  MaterialBatch out;
+  auto at = [&](glm::vec2 p, float angle) {
+    return glm::vec3(p.x * std::sin(angle), p.y, p.x * std::cos(angle));
+  };
+  for (size_t i = 0; i + 1 < profile.size(); ++i) {
+    const glm::vec2 p0 = profile[i], p1 = profile[i + 1], d = p1 - p0;
+    const glm::vec2 n = glm::normalize(glm::vec2(d.y, -d.x));  // outwards for this order
+    const auto base = static_cast<uint16_t>(out.vertices.size());
+    for (int k = 0; k <= sides; ++k) {
+      const float angle = glm::two_pi<float>() * static_cast<float>(k) / static_cast<float>(sides);
+      const glm::vec3 outward = at(n, angle);  // n has unit length, so this one has too
+      for (const glm::vec2& p : {p0, p1})
+        out.vertices.push_back({.position = at(p, angle), .normal = outward});
+    }
+    for (int k = 0; k < sides; ++k) {
+      const auto a = static_cast<uint16_t>(base + 2 * k), b = static_cast<uint16_t>(a + 1),
+                 c = static_cast<uint16_t>(a + 3), e = static_cast<uint16_t>(a + 2);
+      for (const std::array<uint16_t, 3>& t :
+           {std::array<uint16_t, 3>{a, b, c}, std::array<uint16_t, 3>{a, c, e}}) {
+        const glm::vec3 pa = out.vertices[t[0]].position, pb = out.vertices[t[1]].position,
+                        pc = out.vertices[t[2]].position;
+        glm::vec3 face = glm::cross(pb - pa, pc - pa);
+        if (glm::length(face) < 1e-9f) continue;  // the point where the profile meets the axis
+        const bool flip = glm::dot(face, out.vertices[t[0]].normal) < 0.0f;
+        out.indices.insert(out.indices.end(), {t[0], flip ? t[2] : t[1], flip ? t[1] : t[2]});
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace ink::models

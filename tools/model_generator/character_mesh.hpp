@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <glm/gtc/type_precision.hpp>
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <vector>
@@ -41,5 +42,9 @@ struct MaterialBatch {
 
 // The parts' surfaces in rest pose, one batch per material (0 .. materialCount - 1).
 std::vector<MaterialBatch> BuildBody(const std::vector<Part>& parts, int materialCount);
+
+// A rigid surface of revolution about +y through the (radius, height) points of `profile`, from
+// the bottom outwards and up; each profile segment is its own smooth band. Not skinned.
+MaterialBatch BuildLathe(const std::vector<glm::vec2>& profile, int sides);
 
 }  // namespace ink::models

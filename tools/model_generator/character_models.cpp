@@ -8,6 +8,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "tools/model_generator/character_clips.hpp"
 #include "tools/model_generator/character_mesh.hpp"
@@ -23,7 +24,18 @@ struct Look {
   std::vector<Part> parts;
   float scale = 1.0f;  // of the whole figure, on the root bone
   std::vector<ClipDef> clips;
+  // A separate rigid hat on the head (its own mesh node and material), or none.
+  std::optional<std::pair<std::string, glm::vec4>> hat{};
+  bool holdsWeapon = false;  // a WeaponHolder node in the right palm
 };
+
+// A brimmed, pointed hat in the head's space, sitting on top of the head.
+std::vector<glm::vec2> HatProfile() {
+  return {{0.0f, 0.175f}, {0.16f, 0.175f}, {0.16f, 0.19f}, {0.1f, 0.2f}, {0.0f, 0.4f}};
+}
+
+// Where a held weapon's grip sits: in the right palm, which faces the body at rest.
+constexpr glm::vec3 kPalm{0.015f, -0.075f, 0.0f};
 
 Part Capsule(Bone bone, Bone toward, float r0, float r1, Bone blendStart, Bone blendEnd,
              int material) {
@@ -85,7 +97,9 @@ std::vector<Look> Looks() {
         {"Shoes", {0.3f, 0.2f, 0.12f, 1}}},
        Body(1.0f, 1.0f, 0, 1, 2, 3),
        1.0f,
-       PlayerClips()},
+       PlayerClips(),
+       std::pair<std::string, glm::vec4>{"Hat", {0.85f, 0.2f, 0.25f, 1}},
+       true},
       {"Enemy",
        {{"Hide", {0.85f, 0.25f, 0.2f, 1}}, {"Belt", {0.25f, 0.12f, 0.1f, 1}}},
        Body(1.1f, 1.15f, 0, 0, 1, 1),
@@ -130,9 +144,10 @@ glm::quat FromEuler(const glm::vec3& degrees) {
          glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-// `scale` is the figure's: the skin sits where the scaled bones put it at rest.
+// `scale` is the figure's: the skin sits where the scaled bones put it at rest. A rigid part
+// (`skinned` false) has no bone influences and follows its node.
 void AddPrimitive(tinygltf::Model& m, const MaterialBatch& batch, int material,
-                  const glm::vec4& colour, float scale, tinygltf::Mesh& mesh) {
+                  const glm::vec4& colour, float scale, tinygltf::Mesh& mesh, bool skinned = true) {
   if (batch.vertices.empty()) return;
   std::vector<float> positions, normals, colours, weights;
   std::vector<uint16_t> joints;
@@ -162,12 +177,14 @@ void AddPrimitive(tinygltf::Model& m, const MaterialBatch& batch, int material,
   p.attributes["COLOR_0"] =
       AddAccessor(m, colours.data(), colours.size() * 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
                   TINYGLTF_TYPE_VEC4, n, TINYGLTF_TARGET_ARRAY_BUFFER);
-  p.attributes["JOINTS_0"] =
-      AddAccessor(m, joints.data(), joints.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
-                  TINYGLTF_TYPE_VEC4, n, TINYGLTF_TARGET_ARRAY_BUFFER);
-  p.attributes["WEIGHTS_0"] =
-      AddAccessor(m, weights.data(), weights.size() * 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
-                  TINYGLTF_TYPE_VEC4, n, TINYGLTF_TARGET_ARRAY_BUFFER);
+  if (skinned) {
+    p.attributes["JOINTS_0"] =
+        AddAccessor(m, joints.data(), joints.size() * 2, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                    TINYGLTF_TYPE_VEC4, n, TINYGLTF_TARGET_ARRAY_BUFFER);
+    p.attributes["WEIGHTS_0"] =
+        AddAccessor(m, weights.data(), weights.size() * 4, TINYGLTF_COMPONENT_TYPE_FLOAT,
+                    TINYGLTF_TYPE_VEC4, n, TINYGLTF_TARGET_ARRAY_BUFFER);
+  }
   p.indices = AddAccessor(m, batch.indices.data(), batch.indices.size() * 2,
                           TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, TINYGLTF_TYPE_SCALAR,
                           batch.indices.size(), TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
@@ -248,6 +265,21 @@ tinygltf::Model BuildModel(const Look& look) {
   body.mesh = 0;
   body.skin = 0;
   m.nodes.push_back(body);
+  // Props: the hat rides the head, the weapon holder the right hand.
+  if (look.hat) {
+    tinygltf::Node hat;
+    hat.name = "Hat";
+    hat.mesh = 1;
+    m.nodes[kHead].children.push_back(static_cast<int>(m.nodes.size()));
+    m.nodes.push_back(hat);
+  }
+  if (look.holdsWeapon) {
+    tinygltf::Node holder;
+    holder.name = "WeaponHolder";
+    holder.translation = {kPalm.x, kPalm.y, kPalm.z};
+    m.nodes[kHandR].children.push_back(static_cast<int>(m.nodes.size()));
+    m.nodes.push_back(holder);
+  }
   tinygltf::Scene scene;
   scene.name = look.name;
   scene.nodes = {kRoot, kBoneCount};
@@ -269,6 +301,20 @@ tinygltf::Model BuildModel(const Look& look) {
   for (size_t i = 0; i < batches.size(); ++i)
     AddPrimitive(m, batches[i], static_cast<int>(i), look.materials[i].second, look.scale, mesh);
   m.meshes.push_back(mesh);
+  if (look.hat) {
+    tinygltf::Material material;
+    material.name = look.hat->first;
+    const glm::vec4& colour = look.hat->second;
+    material.pbrMetallicRoughness.baseColorFactor = {colour.x, colour.y, colour.z, colour.w};
+    material.pbrMetallicRoughness.metallicFactor = 0.0;
+    material.pbrMetallicRoughness.roughnessFactor = 0.8;
+    m.materials.push_back(material);
+    tinygltf::Mesh hat;
+    hat.name = "HatMesh";
+    AddPrimitive(m, BuildLathe(HatProfile(), 16), static_cast<int>(m.materials.size()) - 1, colour,
+                 1.0f, hat, /*skinned=*/false);
+    m.meshes.push_back(hat);
+  }
 
   // Inverse bind matrices from the rest pose, the root's scale included.
   tinygltf::Skin skin;

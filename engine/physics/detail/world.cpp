@@ -295,6 +295,7 @@ void World::RebuildBody(Body* body) {
     total += w;
   }
   if (total > 0) com /= total;
+  ShiftJointFrames(body, com - body->centreOfMass);
   body->centreOfMass = com;
 
   const btTransform toCom(btMatrix3x3::getIdentity(), -com);

@@ -250,6 +250,9 @@ class World {
  private:
   void MarkDirty(Body* body);
   void RebuildBody(Body* body);
+  // Keeps the body's joints on the same points when its centre of mass moves by `shift` (a
+  // collider switched on or off): Bullet holds joint frames relative to that centre.
+  void ShiftJointFrames(Body* body, const btVector3& shift);
   void AddToWorld(Body* body);
   void RemoveFromWorld(Body* body);
   void ApplyBodyFlags(Body* body);

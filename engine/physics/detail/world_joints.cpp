@@ -90,6 +90,25 @@ std::unique_ptr<Joint> World::CreateConeTwist(Body* a, Body* b, const ConeTwistD
   return joint;
 }
 
+void World::ShiftJointFrames(Body* body, const btVector3& shift) {
+  if (shift.isZero()) return;
+  const btTransform back(btMatrix3x3::getIdentity(), -shift);
+  for (Joint* joint : body->joints) {
+    btTypedConstraint* c = joint->constraint.get();
+    if (c == nullptr) continue;
+    auto move = [&](auto* typed) {
+      btTransform frameA = typed->getFrameOffsetA(), frameB = typed->getFrameOffsetB();
+      if (joint->a == body) frameA = back * frameA;
+      if (joint->b == body) frameB = back * frameB;
+      typed->setFrames(frameA, frameB);
+    };
+    if (c->getConstraintType() == CONETWIST_CONSTRAINT_TYPE)
+      move(static_cast<btConeTwistConstraint*>(c));
+    else if (c->getConstraintType() == HINGE_CONSTRAINT_TYPE)
+      move(static_cast<btHingeConstraint*>(c));
+  }
+}
+
 void World::DestroyJoint(Joint* joint) {
   if (joint == nullptr || !joint->constraint) return;
   world_->removeConstraint(joint->constraint.get());

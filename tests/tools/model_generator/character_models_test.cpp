@@ -91,13 +91,16 @@ struct Loaded {
 Loaded LoadCharacter(const std::string& name) {
   Loaded c{Load(kCommitted / (name + ".gltf")), {}};
   c.skeleton = c.model.MakeSkeleton();
-  // Bounds of the skin at rest (where the bind-pose palette leaves it).
-  for (const ModelMesh& mesh : c.model.meshes)
-    for (const ModelPrimitive& p : mesh.primitives)
+  // Bounds of the skin at rest (where the bind-pose palette leaves it); rigid props such as the
+  // hat are in their node's space and stay out.
+  for (const ModelNode& node : c.model.nodes) {
+    if (node.mesh < 0 || node.skin < 0) continue;
+    for (const ModelPrimitive& p : c.model.meshes[static_cast<size_t>(node.mesh)].primitives)
       for (const glm::vec3& v : p.positions) {
         c.lo = glm::min(c.lo, v);
         c.hi = glm::max(c.hi, v);
       }
+  }
   return c;
 }
 
@@ -154,6 +157,58 @@ TEST(CharacterModels, SkinFacesOutwardsAndBlendsAtTheJoints) {
       }
     // Joints bend a band of shared vertices, not a seam.
     EXPECT_GT(blended, vertices / 5);
+  }
+}
+
+// World transforms of every node at rest.
+std::vector<glm::mat4> RestWorld(const Loaded& c) {
+  std::vector<glm::mat4> world(c.skeleton.bindPose.size());
+  LocalToModel(c.skeleton, c.skeleton.bindPose, world);
+  return world;
+}
+
+TEST(CharacterModels, PlayerHatSitsOnTheHeadAndTheWeaponHolderInTheRightPalm) {
+  const Loaded player = LoadCharacter("Player");
+  const std::vector<glm::mat4> world = RestWorld(player);
+  const ModelData& m = player.model;
+  const int hat = m.FindNode("Hat"), holder = m.FindNode("WeaponHolder");
+  const int head = m.FindNode("Head"), hand = m.FindNode("HandR");
+  ASSERT_GE(hat, 0);
+  ASSERT_GE(holder, 0);
+  EXPECT_EQ(m.nodes[static_cast<size_t>(hat)].parent, head);
+  EXPECT_EQ(m.nodes[static_cast<size_t>(holder)].parent, hand);
+
+  // Its own mesh and material, drawn without bones, covering the top of the head.
+  const ModelNode& hatNode = m.nodes[static_cast<size_t>(hat)];
+  ASSERT_GE(hatNode.mesh, 0);
+  EXPECT_LT(hatNode.skin, 0);
+  glm::vec3 lo(1e9f), hi(-1e9f);
+  for (const ModelPrimitive& p : m.meshes[static_cast<size_t>(hatNode.mesh)].primitives) {
+    EXPECT_TRUE(p.joints.empty());
+    ASSERT_GE(p.material, 0);
+    EXPECT_EQ(m.materials[static_cast<size_t>(p.material)].name, "Hat");
+    for (const glm::vec3& v : p.positions) {
+      const glm::vec3 at = glm::vec3(world[static_cast<size_t>(hat)] * glm::vec4(v, 1));
+      lo = glm::min(lo, at);
+      hi = glm::max(hi, at);
+    }
+  }
+  EXPECT_NEAR(hi.y, player.hi.y + 0.15f, 0.1f);  // above the head's top
+  EXPECT_LT(lo.y, player.hi.y - 0.03f);          // pulled down over it
+  EXPECT_GT(hi.x - lo.x, 0.25f);                 // wider than the head: a brim
+
+  // The holder is inside the hand, a little towards the palm (the body's side at rest).
+  const glm::vec3 grip = world[static_cast<size_t>(holder)][3],
+                  wrist = world[static_cast<size_t>(hand)][3];
+  EXPECT_LT(glm::length(grip - wrist), 0.1f);
+  EXPECT_LT(grip.y, wrist.y - 0.03f);
+  EXPECT_GT(grip.x, wrist.x);  // the right hand is at -x; its palm faces +x
+
+  // The enemies carry neither.
+  for (const char* name : {"Enemy", "BigEnemy"}) {
+    const Loaded enemy = LoadCharacter(name);
+    EXPECT_LT(enemy.model.FindNode("Hat"), 0) << name;
+    EXPECT_LT(enemy.model.FindNode("WeaponHolder"), 0) << name;
   }
 }
 
