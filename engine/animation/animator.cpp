@@ -48,6 +48,10 @@ void Animator::SetController(std::shared_ptr<const ControllerAsset> asset) {
 void Animator::EnsureController() {
   if (!asset_ && !loadTried_ && !controller.empty()) {
     loadTried_ = true;
+    if (!engine().HasContent()) {
+      WarnOnce("controller", "controller \"" + controller + "\": the engine has no content");
+      return;
+    }
     try {
       asset_ = std::static_pointer_cast<const ControllerAsset>(
           engine().Content().LoadResource(typeid(ControllerAsset), controller));

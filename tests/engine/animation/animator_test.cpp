@@ -159,6 +159,33 @@ TEST_F(AnimatorTest, RemovingTheAvatarStopsDrivingTheSkeleton) {
   EXPECT_EQ(animator.GetBoneTransform(HumanBone::Spine), nullptr);
 }
 
+TEST_F(AnimatorTest, ABadControllerIsNamedOnceAndTheRigKeepsItsPose) {
+  struct Case {
+    const char* name;
+    const char* json;  // nullptr: no file
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{"Missing", nullptr, "\"Animators/Missing\" not found"},
+        Case{"Broken", "{ nope", "Broken.json"},
+        Case{"NoStates", R"({"layers": [{"name": "Base", "states": []}]})", "NoStates.json"}}) {
+    if (c.json) WriteFile(std::string("Animators/") + c.name + ".json", c.json);
+    GameObject* rig = engine.ActiveScene().Instantiate(*content->LoadPrefab("Models/Rig"));
+    auto* animator = rig->GetComponent<Animator>();
+    animator->controller = std::string("Animators/") + c.name;
+    Spine(*animator).SetLocalEulerAngles({10, 0, 0});
+    const glm::quat posed = Spine(*animator).LocalRotation();
+    LogCapture log(engine.GetLog());
+    log::SetQuiet(true);
+    engine.RunFrames(3);
+    animator->SetFloat("Lean", 1.0f);
+    log::SetQuiet(false);
+    EXPECT_EQ(log.Count(c.expected), 1) << c.name;
+    EXPECT_FALSE(animator->HasController()) << c.name;
+    EXPECT_LT(AngleBetween(Spine(*animator).LocalRotation(), posed), 1e-6f) << c.name;
+  }
+}
+
 // An arm without a mesh: shoulder at (0, 1.5, 0), forearm and hand 0.3 apart along +x.
 std::shared_ptr<ModelAsset> ArmModel() {
   ModelData data;
