@@ -11,6 +11,30 @@
 
 namespace ink {
 
+namespace {
+
+// Content writes an event's argument as text; the operation says what it takes.
+OperationArg EventArgument(const ClipEvent& event, OperationArgKind kind) {
+  if (!event.argument) return {};
+  const std::string& text = *event.argument;
+  try {
+    switch (kind) {
+      case OperationArgKind::Float:
+        return std::stof(text);
+      case OperationArgKind::Int:
+        return std::stoi(text);
+      case OperationArgKind::Bool:
+        return text == "true" || text == "1";
+      default:
+        return text;
+    }
+  } catch (const std::exception&) {
+    return text;  // the registry names the mismatch
+  }
+}
+
+}  // namespace
+
 Animator::~Animator() {
   if (system_) system_->Unregister(*this);
 }
@@ -244,11 +268,10 @@ void Animator::FireEvents() {
     const std::vector<std::shared_ptr<Component>> components = gameObject().Components();
     bool handled = false;
     for (const auto& c : components) {
-      if (!registry.HasOperation(c->Type(), event.operation)) continue;
+      const ComponentRegistry::Operation* op = registry.FindOperation(c->Type(), event.operation);
+      if (!op) continue;
       handled = true;
-      OperationArg arg;
-      if (event.argument) arg = *event.argument;
-      registry.Invoke(*c, event.operation, arg);
+      registry.Invoke(*c, event.operation, EventArgument(event, op->arg));
     }
     if (!handled)
       WarnOnce(

@@ -18,7 +18,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 // Idle holds the first key of Nod (speed 0); the trigger "Go" cuts to Nod, which loops. Events
-// fire at 0.46 of Nod ("Step", which the probe has) and at 0.7 ("Nope", which nobody has).
+// fire at 0.46 of Nod ("Step" and "Push" with a number, which the probe has) and at 0.7
+// ("Nope", which nobody has).
 constexpr const char* kNodController = R"({
   "parameters": [{"name": "Go", "type": "trigger"}, {"name": "Lean", "type": "float"}],
   "layers": [{"name": "Base", "defaultState": "Idle",
@@ -26,18 +27,24 @@ constexpr const char* kNodController = R"({
     "transitions": [{"from": "Idle", "to": "Nod", "duration": 0,
                      "conditions": [{"parameter": "Go"}]}]}],
   "events": [{"state": "Nod", "time": 0.46, "operation": "Step"},
+             {"state": "Nod", "time": 0.46, "operation": "Push", "argument": 2.5},
              {"state": "Nod", "time": 0.7, "operation": "Nope"}]})";
 
 class StepProbe final : public Component {
  public:
   void Step() { ++steps; }
+  void Push(float amount) { pushed += amount; }
   int steps = 0;
+  float pushed = 0.0f;
 };
 
 class AnimatorTest : public AnimatedContent {
  protected:
   AnimatorTest() {
-    engine.Registry().Add<StepProbe>("StepProbe").Operation("Step", &StepProbe::Step);
+    engine.Registry()
+        .Add<StepProbe>("StepProbe")
+        .Operation("Step", &StepProbe::Step)
+        .Operation("Push", &StepProbe::Push);
   }
 
   // The spine's local rotation as the clip gives it at `seconds` (looped).
@@ -104,6 +111,7 @@ TEST_F(AnimatorTest, ClipEventCallsTheOperationOncePerCrossingAndWarnsOnceForAnU
     const float t = frame * kDt;
     const int crossings = t < 0.46f ? 0 : static_cast<int>(std::floor(t - 0.46f)) + 1;
     ASSERT_EQ(probe->steps, crossings) << "frame " << frame;
+    ASSERT_FLOAT_EQ(probe->pushed, 2.5f * crossings) << "the argument arrives as a number";
   }
   log::SetQuiet(false);
   EXPECT_EQ(second->steps, probe->steps) << "every component with the operation hears it";
