@@ -1,17 +1,22 @@
 // Animation jobs per character and per frame: sampling two clips, blending, local-to-model and
-// the skinning palette for a 20-bone skeleton, controller evaluation for a crowd, and loading the
-// player's model.
+// the skinning palette for a 20-bone skeleton, controller evaluation for a crowd, loading the
+// player's model, and the whole animation pass of a crowd of the game's characters.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "engine/animation/animator.hpp"
+#include "engine/animation/animator_system.hpp"
 #include "engine/animation/blending.hpp"
 #include "engine/animation/controller_state.hpp"
 #include "engine/animation/gltf_loader.hpp"
 #include "engine/animation/local_to_model.hpp"
+#include "engine/animation/model_asset.hpp"
 #include "engine/animation/sampling.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace {
 
@@ -98,5 +103,78 @@ void BM_LoadPlayerModel(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadPlayerModel)->Unit(benchmark::kMillisecond);
+
+const char* kPlayerModel = INKFORGE_SOURCE_DIR "/content/Models/Player.gltf";
+
+// Loading the player's model and placing one copy of it in a scene (objects, renderers, bones).
+void BM_LoadModel(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ResetScene("Bench");
+  for (auto _ : state) {
+    auto asset = LoadModelAsset(kPlayerModel, "Models/Player");
+    GameObject* player = scene.Instantiate(*MakeModelPrefab(asset));
+    benchmark::DoNotOptimize(player);
+    state.PauseTiming();
+    engine.DestroyNow(player);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadModel)->Unit(benchmark::kMillisecond);
+
+// Reaches for a point in front of the chest with the right hand, from the IK hook.
+class ReachForward final : public Component {
+ public:
+  void OnAnimatorIK(int) override {
+    auto* animator = GetComponent<Animator>();
+    const glm::vec3 goal = gameObject().TransformPoint({0.2f, 1.1f, 0.35f});
+    animator->SetIKPosition(AvatarIKGoal::RightHand, goal);
+    animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
+    animator->SetIKPosition(AvatarIKGoal::LeftHand, goal);
+    animator->SetIKPositionWeight(AvatarIKGoal::LeftHand, 0.5f);
+  }
+};
+
+// One animation pass over N copies of the player: a blend tree of three of its clips, half of
+// them cross-fading into a fourth state, and hand IK on every tenth.
+void BM_Animate(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ResetScene("Bench");
+  auto model = LoadModelAsset(kPlayerModel, "Models/Player");
+  if (model->data.clips.size() < 3) {
+    state.SkipWithError("the player model has fewer than three clips");
+    return;
+  }
+  auto asset = std::make_shared<ControllerAsset>();
+  asset->parameters = {{.name = "Speed", .type = ParameterType::Float},
+                       {.name = "Fade", .type = ParameterType::Bool}};
+  for (int c = 0; c < 3; ++c)
+    asset->clips.push_back(model->data.clips[static_cast<size_t>(c)].name);
+  ControllerLayer base{.name = "Base"};
+  base.states.push_back(
+      {.name = "Move", .blendParameter = 0, .blend = {{0, 0.0f}, {1, 1.0f}, {2, 2.0f}}});
+  base.states.push_back({.name = "Other", .clip = 2});
+  // A fade long enough to stay in progress for the whole run.
+  base.transitions.push_back({.from = 0,
+                              .to = 1,
+                              .conditions = {{.kind = ConditionKind::IsTrue, .parameter = 1}},
+                              .duration = 1e6f});
+  asset->layers.push_back(base);
+  const PrefabRef prefab = MakeModelPrefab(model);
+  const int count = static_cast<int>(state.range(0));
+  for (int i = 0; i < count; ++i) {
+    GameObject* character = scene.Instantiate(*prefab);
+    character->SetPosition({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
+    auto* animator = character->GetComponent<Animator>();
+    animator->SetController(asset);
+    animator->SetFloat("Speed", 0.013f * static_cast<float>(i % 150));
+    animator->SetBool("Fade", i % 2 == 0);
+    if (i % 10 == 0) character->AddComponent<ReachForward>();
+  }
+  AnimatorSystem& animation = scene.GetSystem<AnimatorSystem>();
+  animation.Run(Phase::Animation, 1.0f / 60.0f);  // bones bound, transitions started
+  for (auto _ : state) animation.Run(Phase::Animation, 1.0f / 60.0f);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_Animate)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -84,9 +84,22 @@ std::shared_ptr<void> ContentLibrary::ReadResourceFromText(std::type_index type,
   return ReadResourceJson(type, ParseContentJson(text, where), where, where);
 }
 
-bool ContentLibrary::Exists(std::string_view path) const {
+bool ContentLibrary::FileExists(const std::string& relativeFile) const {
   std::error_code ec;
-  return std::filesystem::is_regular_file(root_ / (std::string(path) + ".json"), ec);
+  return std::filesystem::is_regular_file(root_ / relativeFile, ec);
+}
+
+bool ContentLibrary::Exists(std::string_view path) const {
+  const std::string key(path);
+  if (FileExists(key + ".json")) return true;
+  for (const TemplateLoader& t : templateLoaders_)
+    if (FileExists(key + t.extension)) return true;
+  return false;
+}
+
+void ContentLibrary::AddFileTemplateLoader(
+    std::string extension, std::function<PrefabRef(const std::string&, ContentProvider&)> load) {
+  templateLoaders_.push_back({std::move(extension), std::move(load)});
 }
 
 PrefabRef ContentLibrary::LoadPrefab(std::string_view path) {
@@ -96,6 +109,14 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path) {
     throw ContentError("\"" + key + "\" is not a content path");
   if (!Exists(path)) throw ContentError("resource \"" + key + "\" not found");
   if (loadingPrefabs_.contains(key)) throw ContentError("template \"" + key + "\" contains itself");
+  if (!FileExists(key + ".json")) {
+    for (const TemplateLoader& t : templateLoaders_) {
+      if (!FileExists(key + t.extension)) continue;
+      PrefabRef prefab = t.load(key, *this);
+      prefabs_.emplace(key, prefab);
+      return prefab;
+    }
+  }
   loadingPrefabs_.insert(key);
   struct Done {
     std::set<std::string, std::less<>>& set;
@@ -115,6 +136,17 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path) {
 std::shared_ptr<void> ContentLibrary::LoadResource(std::type_index type, std::string_view path) {
   const std::string key(path);
   if (auto it = resources_.find({type, key}); it != resources_.end()) return it->second;
+  if (path.empty() || path.find("..") != std::string_view::npos || path.front() == '/')
+    throw ContentError("\"" + key + "\" is not a content path");
+  if (auto file = fileLoaders_.find(type); file != fileLoaders_.end()) {
+    if (!FileExists(key + file->second.extension))
+      throw ContentError("resource \"" + key + "\" not found (" + key + file->second.extension +
+                         ")");
+    std::shared_ptr<void> resource =
+        file->second.load(root_ / (key + file->second.extension), key, *this);
+    resources_.emplace(std::make_pair(type, key), resource);
+    return resource;
+  }
   auto loader = loaders_.find(type);
   if (loader == loaders_.end())
     throw ContentError("resource \"" + key + "\": no loader for that kind of resource");

@@ -7,8 +7,9 @@
 //   { "name": "Player", "id": "player", "active": true, "layer": "Default", "tag": "Player",
 //     "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
 //     "template": "Templates/Enemy",               (optional: start from a copy of a template)
-//     "components": [ { "type": "PlayerControl", "speed": 4, "target": "#goal" } ],
-//     "children": [ ... ] }
+//     "model": "Models/Player",                    (or of a model file's objects,
+//     Models/Player.gltf) "components": [ { "type": "PlayerControl", "speed": 4, "target": "#goal"
+//     } ], "children": [ ... ] }
 // "#id" refers to the object with that "id" in the same file. On an object made from a
 // template, a component entry whose type the copy already has sets that component's fields.
 // Enumerations are written by name ("clearFlags": "DepthOnly"; the number is still read).
@@ -22,6 +23,7 @@
 #include <set>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "engine/content/json.hpp"
 #include "engine/content/object_reader.hpp"
@@ -56,6 +58,26 @@ class ContentLibrary final : public ContentProvider {
     };
   }
 
+  // Resources of type T read from their own file, <path><extension> (a model's .gltf, ...),
+  // rather than from JSON. `load` throws ContentError naming the file when it is bad.
+  template <class T>
+  void AddFileResourceLoader(
+      std::string extension,
+      std::function<std::shared_ptr<T>(const std::filesystem::path& file, const std::string& path,
+                                       ContentProvider& content)>
+          load) {
+    fileLoaders_[typeid(T)] = {std::move(extension),
+                               [load](const std::filesystem::path& file, const std::string& path,
+                                      ContentProvider& content) {
+                                 return std::static_pointer_cast<void>(load(file, path, content));
+                               }};
+  }
+  // Templates read from their own file (<path><extension>) when no <path>.json exists: a model
+  // file instantiates like any template.
+  void AddFileTemplateLoader(
+      std::string extension,
+      std::function<PrefabRef(const std::string& path, ContentProvider&)> load);
+
   // Sets `field` of every `componentType` loaded from now on (after the content's own value):
   // the command line's way of changing a scene setting (e.g. GameManager.clearAll).
   void AddFieldOverride(std::string componentType, std::string field, Json value);
@@ -87,6 +109,19 @@ class ContentLibrary final : public ContentProvider {
   std::set<std::string, std::less<>> loadingPrefabs_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> resources_;
   std::map<std::type_index, ResourceLoader> loaders_;
+  struct FileLoader {
+    std::string extension;
+    std::function<std::shared_ptr<void>(const std::filesystem::path&, const std::string&,
+                                        ContentProvider&)>
+        load;
+  };
+  std::map<std::type_index, FileLoader> fileLoaders_;
+  struct TemplateLoader {
+    std::string extension;
+    std::function<PrefabRef(const std::string&, ContentProvider&)> load;
+  };
+  std::vector<TemplateLoader> templateLoaders_;
+  bool FileExists(const std::string& relativeFile) const;
   FieldOverrides overrides_;
 };
 

@@ -11,8 +11,8 @@ namespace ink {
 namespace {
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name",     "id",    "active",   "layer",      "tag",     "position",
-    "rotation", "scale", "template", "components", "children"};
+    "name",     "id",    "active",   "layer", "tag",        "position",
+    "rotation", "scale", "template", "model", "components", "children"};
 
 // Sets each field that the component's JSON names; remembers which keys were used.
 class FieldFiller final : public FieldVisitor {
@@ -90,13 +90,24 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
     if (!kObjectKeys.contains(it.key())) Fail(where, "unknown key \"" + it.key() + "\"");
 
   std::shared_ptr<GameObject> object;
-  if (auto t = json.find("template"); t != json.end()) {
-    if (!t->is_string()) Fail(where + ", key \"template\"", "expected a template path");
+  // A model file's objects are a template like any other, only read from the model.
+  auto t = json.find("template");
+  const char* templateKey = "template";
+  if (t == json.end()) {
+    t = json.find("model");
+    templateKey = "model";
+  }
+  const bool fromTemplate = t != json.end();
+  if (json.contains("template") && json.contains("model"))
+    Fail(where, "\"template\" and \"model\" cannot both be given");
+  if (fromTemplate) {
+    const std::string key = std::string(", key \"") + templateKey + "\"";
+    if (!t->is_string()) Fail(where + key, "expected a content path");
     PrefabRef prefab;
     try {
       prefab = content_.LoadPrefab(t->get<std::string>());
     } catch (const ContentError& e) {
-      Fail(where + ", key \"template\"", e.what());
+      Fail(where + key, e.what());
     }
     object = CloneDetached(prefab->Root());
     if (json.contains("name")) object->SetName(name);
@@ -159,7 +170,7 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
       const ComponentType* type = registry_.Find(typeName);
       if (!type || !type->create) Fail(where, "unknown component type \"" + typeName + "\"");
       Component* target = nullptr;
-      if (json.contains("template")) {
+      if (fromTemplate) {
         for (const auto& c : object->Components())
           if (&c->Type() == type) target = c.get();
       }

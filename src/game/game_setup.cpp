@@ -1,5 +1,6 @@
 #include "src/game/game_setup.hpp"
 
+#include "engine/animation/animation_components.hpp"
 #include "engine/canvas/canvas_components.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
@@ -69,6 +70,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterPhysicsComponents(registry);
   RegisterNavigationComponents(registry);
   RegisterRenderComponents(registry);
+  RegisterAnimationComponents(registry);
   RegisterCanvasComponents(registry);
   RegisterGeometryComponents(registry);
   RegisterGameComponents(registry);
@@ -81,6 +83,7 @@ std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& 
   content->AddResourceLoader<Material>(LoadMaterialResource);
   content->AddResourceLoader<Mesh>(LoadMeshResource);
   content->AddResourceLoader<Inventory>(Inventory::Read);
+  AddAnimationLoaders(*content);
   return content;
 }
 

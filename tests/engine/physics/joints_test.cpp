@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, JointFrames,
                                                      [](GameObject& o) -> Joint* {
                                                        return o.AddComponent<CharacterJoint>();
                                                      }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace ink::test

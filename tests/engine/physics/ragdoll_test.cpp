@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Fling{"HeadTurnsSoFar", RagdollRole::Head, {0, 15, 0}, 20.0f},
                       Fling{"ThighSwingsSoFar", RagdollRole::UpperLegR, {15, 0, 0}, 0.0f},
                       Fling{"ChestBendsLittle", RagdollRole::Chest, {0, 0, 15}, 0.0f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(Ragdoll, BonesThatDoNotFitAddNothingAndSayWhich) {
   std::vector<std::string> warnings;  // outlives the engine that writes to it
