@@ -8,7 +8,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+// GCC says __SANITIZE_ADDRESS__, clang (and clang-tidy) answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define INKFORGE_LEAK_CHECKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define INKFORGE_LEAK_CHECKS 1
+#endif
+#endif
+#ifndef INKFORGE_LEAK_CHECKS
+#define INKFORGE_LEAK_CHECKS 0
+#endif
+#if INKFORGE_LEAK_CHECKS
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -53,21 +64,22 @@ int Fail(const std::string& line, int code = 1) {
 // by the time leaks are checked, so no suppression can name it. Allocations made on this thread
 // while the driver works (opening the device, drawing a frame) are left out of leak checking;
 // everything the game does outside those calls keeps it, as in the GL tests.
+#if INKFORGE_LEAK_CHECKS
 class DriverLeakScope {
  public:
-  DriverLeakScope() {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
-#endif
-  }
-  ~DriverLeakScope() {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_enable();
-#endif
-  }
+  DriverLeakScope() { __lsan_disable(); }
+  ~DriverLeakScope() { __lsan_enable(); }
   DriverLeakScope(const DriverLeakScope&) = delete;
   DriverLeakScope& operator=(const DriverLeakScope&) = delete;
 };
+#else
+// Nothing to leave out without the leak checker; not trivial, so that a scope of it is no unused
+// variable.
+class DriverLeakScope {
+ public:
+  DriverLeakScope() {}
+};
+#endif
 
 bool SaveScreenshot(ink::Graphics& graphics, const std::string& file) {
   const DriverLeakScope driver;

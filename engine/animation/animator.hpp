@@ -120,7 +120,7 @@ class Animator final : public Component {
   void WritePose();
   void FireEvents();
   void RunIK();
-  void SolveHand(AvatarIKGoal goal);
+  void SolveHand(AvatarIKGoal which);
   void WarnOnce(const std::string& key, const std::string& text);
 
   std::shared_ptr<const ControllerAsset> asset_;

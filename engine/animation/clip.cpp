@@ -27,7 +27,7 @@ std::string CheckClip(const AnimationClip& clip, int boneCount) {
   for (const BoneChannels& b : clip.bones) {
     if (b.bone < 0 || b.bone >= boneCount)
       return "bone index " + std::to_string(b.bone) + " is out of range";
-    for (std::string e : {CheckChannel(b.translation, clip.duration, "translation"),
+    for (const std::string& e : {CheckChannel(b.translation, clip.duration, "translation"),
                           CheckChannel(b.rotation, clip.duration, "rotation"),
                           CheckChannel(b.scale, clip.duration, "scale")})
       if (!e.empty()) return "bone " + std::to_string(b.bone) + ": " + e;

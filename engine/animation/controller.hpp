@@ -78,7 +78,7 @@ struct ControllerLayer {
   std::vector<ControllerTransition> transitions{};
   int defaultState = 0;
 
-  int FindState(std::string_view name) const;
+  int FindState(std::string_view wanted) const;
 };
 
 struct ClipEvent {
@@ -97,8 +97,8 @@ struct ControllerAsset {
   std::vector<ControllerLayer> layers{};
   std::vector<ClipEvent> events{};  // in file order
 
-  int FindParameter(std::string_view name) const;
-  int FindClip(std::string_view name) const;
+  int FindParameter(std::string_view wanted) const;
+  int FindClip(std::string_view wanted) const;
 };
 
 struct ControllerLoadResult {

@@ -85,7 +85,7 @@ std::shared_ptr<ModelAsset> LoadModelAsset(const std::filesystem::path& file,
   return MakeModelAsset(std::move(*result.model), path);
 }
 
-std::shared_ptr<const Prefab> MakeModelPrefab(std::shared_ptr<const ModelAsset> asset) {
+std::shared_ptr<const Prefab> MakeModelPrefab(const std::shared_ptr<const ModelAsset>& asset) {
   auto root = std::make_shared<GameObject>(LastPart(asset->path));
   const ModelData& data = asset->data;
   std::vector<std::shared_ptr<GameObject>> objects;
@@ -127,7 +127,7 @@ std::shared_ptr<ModelAsset> LoadModelResource(const std::filesystem::path& file,
 std::shared_ptr<const Prefab> LoadModelTemplate(const std::string& path, ContentProvider& content) {
   auto asset =
       std::static_pointer_cast<const ModelAsset>(content.LoadResource(typeid(ModelAsset), path));
-  return MakeModelPrefab(std::move(asset));
+  return MakeModelPrefab(asset);
 }
 
 }  // namespace ink

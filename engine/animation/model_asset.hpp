@@ -34,7 +34,7 @@ std::shared_ptr<ModelAsset> MakeModelAsset(ModelData data, std::string path);
 std::shared_ptr<ModelAsset> LoadModelAsset(const std::filesystem::path& file,
                                            const std::string& path);
 // The stored object tree a model instantiates as (see the top of this file).
-std::shared_ptr<const Prefab> MakeModelPrefab(std::shared_ptr<const ModelAsset> asset);
+std::shared_ptr<const Prefab> MakeModelPrefab(const std::shared_ptr<const ModelAsset>& asset);
 
 // For ContentLibrary::AddFileResourceLoader<ModelAsset>(".gltf", ...) and
 // AddFileTemplateLoader(".gltf", ...): the template shares the model resource of its path.

@@ -22,7 +22,7 @@ struct TwoBoneIkInput {
 struct TwoBoneIkResult {
   // New model-space rotations; the end bone's rotation keeps its offset from the middle bone
   // unless a target rotation was asked for.
-  glm::quat upperRotation, middleRotation, endRotation;
+  glm::quat upperRotation{1, 0, 0, 0}, middleRotation{1, 0, 0, 0}, endRotation{1, 0, 0, 0};
   bool reached = false;  // the target lies within the chain's reach
 };
 

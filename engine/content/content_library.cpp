@@ -66,7 +66,7 @@ void ContentLibrary::LoadSceneJson(Scene& scene, const Json& json, const std::st
   std::vector<std::shared_ptr<GameObject>> roots;
   for (const auto& object : json["objects"]) roots.push_back(reader.Read(object));
   reader.Finish();
-  scene.AdoptAll(std::move(roots));
+  scene.AdoptAll(roots);
 }
 
 std::shared_ptr<GameObject> ContentLibrary::ReadObjectFromText(std::string_view text,

@@ -108,8 +108,8 @@ class FieldValue {
 // The valid values of a numeric field, both ends included unless `aboveMin` (then min itself is
 // not allowed: a size that must be above zero).
 struct Range {
-  double min;
-  double max;
+  double min = 0.0;
+  double max = 0.0;
   bool aboveMin = false;
   static constexpr Range Positive(double max) { return {0.0, max, true}; }
   bool Contains(double v) const { return (aboveMin ? v > min : v >= min) && v <= max; }

@@ -124,12 +124,12 @@ GameObject* Scene::Adopt(std::shared_ptr<GameObject> root, GameObject* parent) {
   GameObject* raw = root.get();
   std::vector<std::shared_ptr<GameObject>> roots;
   roots.push_back(std::move(root));
-  life_.Place(std::move(roots), *this, parent);
+  life_.Place(roots, *this, parent);
   return raw;
 }
 
-void Scene::AdoptAll(std::vector<std::shared_ptr<GameObject>> roots) {
-  life_.Place(std::move(roots), *this, nullptr);
+void Scene::AdoptAll(const std::vector<std::shared_ptr<GameObject>>& roots) {
+  life_.Place(roots, *this, nullptr);
 }
 
 void Scene::Destroy(Object* target, float delaySeconds) {

@@ -85,7 +85,7 @@ class Scene {
   GameObject* Adopt(std::shared_ptr<GameObject> root, GameObject* parent);
   // Places several detached roots, then runs all their created hooks in hierarchy order (a
   // scene load: every object is in place before the first hook runs).
-  void AdoptAll(std::vector<std::shared_ptr<GameObject>> roots);
+  void AdoptAll(const std::vector<std::shared_ptr<GameObject>>& roots);
 
  private:
   // Which objects are roots changes only there.

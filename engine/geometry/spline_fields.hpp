@@ -9,7 +9,7 @@ namespace ink {
 
 template <>
 struct FieldTraits<SplinePoint> : PlainFieldTraits<SplinePoint> {
-  static void Read(SplinePoint& f, const FieldValue& v, LoadContext& ctx);
+  static void Read(SplinePoint& f, const FieldValue& j, LoadContext& ctx);
 };
 
 }  // namespace ink

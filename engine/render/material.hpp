@@ -52,7 +52,7 @@ class Material {
   uint64_t Version() const { return version_; }
 
   // Reads a material from its content form; throws ContentError naming the bad part.
-  static std::shared_ptr<Material> Read(const FieldValue& v, std::string_view name = {});
+  static std::shared_ptr<Material> Read(const FieldValue& j, std::string_view materialName = {});
 
  private:
   uint64_t id_;

@@ -22,6 +22,6 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name);
 //  are computed when absent; bone arrays are for skinned renderers). Throws ContentError.
 // A mesh file's vertices are bounded: content meshes are small, larger ones are mistakes.
 inline constexpr size_t kMaxMeshVertices = 65536;
-std::shared_ptr<Mesh> ReadMesh(const FieldValue& v);
+std::shared_ptr<Mesh> ReadMesh(const FieldValue& j);
 
 }  // namespace ink

@@ -296,7 +296,7 @@ std::string KeepAside(const std::string& path) {
   while (std::filesystem::exists(nameOf(number), ec) ||
          std::filesystem::is_symlink(nameOf(number), ec))
     ++number;
-  const std::string target = nameOf(number);
+  std::string target = nameOf(number);
   std::filesystem::rename(path, target, ec);
   if (ec) return {};
   kept = KeptAsideFiles(path);

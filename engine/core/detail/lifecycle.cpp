@@ -45,7 +45,7 @@ Lifecycle& Lifecycle::Of(const Scene& scene) {
 
 // --- membership ---
 
-void Lifecycle::Place(std::vector<std::shared_ptr<GameObject>> roots, Scene& scene,
+void Lifecycle::Place(const std::vector<std::shared_ptr<GameObject>>& roots, Scene& scene,
                       GameObject* parent) {
   if (parent && parent->tornDown_) {
     log::Warning("\"{}\" is destroyed: new objects go to the roots of scene \"{}\"", parent->Name(),
@@ -54,7 +54,7 @@ void Lifecycle::Place(std::vector<std::shared_ptr<GameObject>> roots, Scene& sce
   }
   std::vector<GameObject*> placed;
   placed.reserve(roots.size());
-  for (auto& root : roots) {
+  for (const auto& root : roots) {
     placed.push_back(root.get());
     Relink(*root, parent, &scene);
   }

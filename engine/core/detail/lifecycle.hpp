@@ -40,7 +40,8 @@ class Lifecycle {
   // --- membership ---
   // Places a detached tree under `parent` (or among the roots of `scene`), then runs the created
   // and active hooks of every root, in order, after all of them are in place.
-  void Place(std::vector<std::shared_ptr<GameObject>> roots, Scene& scene, GameObject* parent);
+  void Place(const std::vector<std::shared_ptr<GameObject>>& roots, Scene& scene,
+             GameObject* parent);
   // Moves an object under `parent` (nullptr: to the roots of its scene); the moved subtree
   // belongs to the new parent's scene. False (with a warning) when the move is not allowed.
   // Runs no hooks: the caller places the object, then applies its activation.
@@ -94,7 +95,7 @@ class Lifecycle {
 
   std::vector<Ref<Object>> destroyQueue_;
   struct Delayed {
-    double time;
+    double time = 0.0;
     Ref<Object> target;
   };
   std::vector<Delayed> delayed_;
