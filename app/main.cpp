@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
 
   const std::string contentDir = opt.contentDir.empty() ? INKFORGE_DEFAULT_CONTENT : opt.contentDir;
   try {
-    ink::ContentLibrary& content = ink::SetUpGame(engine, contentDir);
+    ink::ContentLibrary& content = ink::game::SetUpGame(engine, contentDir);
     if (opt.clearAll) content.AddFieldOverride("GameManager", "clearAll", true);
     if (opt.testLevel) {
       content.AddFieldOverride("GameManager", "test", true);

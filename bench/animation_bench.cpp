@@ -126,7 +126,7 @@ class ReachForward final : public Component {
  public:
   void OnAnimatorIK(int) override {
     auto* animator = GetComponent<Animator>();
-    const glm::vec3 goal = gameObject().TransformPoint({0.2f, 1.1f, 0.35f});
+    const glm::vec3 goal = GetGameObject().TransformPoint({0.2f, 1.1f, 0.35f});
     animator->SetIKPosition(AvatarIKGoal::RightHand, goal);
     animator->SetIKPositionWeight(AvatarIKGoal::RightHand, 1.0f);
     animator->SetIKPosition(AvatarIKGoal::LeftHand, goal);

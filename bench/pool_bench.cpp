@@ -19,7 +19,7 @@ namespace {
 ink::GameObject* FreshHolder(std::unique_ptr<ink::Engine>& engine) {
   engine.reset();
   engine = std::make_unique<ink::Engine>();
-  ink::SetUpGame(*engine, INKFORGE_SOURCE_DIR "/content");
+  ink::game::SetUpGame(*engine, INKFORGE_SOURCE_DIR "/content");
   return engine->ActiveScene().CreateObject("Pool");
 }
 
@@ -27,7 +27,7 @@ void BM_FillParticlePool(benchmark::State& state) {
   std::unique_ptr<ink::Engine> engine;
   for (auto _ : state) {
     state.PauseTiming();
-    auto* pool = FreshHolder(engine)->AddComponent<ink::ParticleObjectPool>();
+    auto* pool = FreshHolder(engine)->AddComponent<ink::game::ParticleObjectPool>();
     pool->cubeTemplate = engine->Content().LoadPrefab("Effects/HitFx");
     pool->capacity = static_cast<int>(state.range(0));
     state.ResumeTiming();
@@ -42,7 +42,7 @@ void BM_FillObjectPool(benchmark::State& state) {
   std::unique_ptr<ink::Engine> engine;
   for (auto _ : state) {
     state.PauseTiming();
-    auto* pool = FreshHolder(engine)->AddComponent<ink::DefaultObjectPool>();
+    auto* pool = FreshHolder(engine)->AddComponent<ink::game::DefaultObjectPool>();
     pool->objectToPool = engine->Content().LoadPrefab("Effects/HitFx");
     pool->poolCapacity = static_cast<int>(state.range(0));
     state.ResumeTiming();

@@ -14,7 +14,7 @@ void BM_SaveLoad(benchmark::State& state) {
                       ("inkforge-bench-save-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "inkforge.dat").string();
-  ink::PlayerData data;
+  ink::game::PlayerData data;
   data.Level() = 42;
   data.Coins() = 1234.5f;
   for (int i = 0; i < 1000; ++i) {
@@ -22,8 +22,8 @@ void BM_SaveLoad(benchmark::State& state) {
     data.UnlockedCharacters().push_back(1000 - i);
   }
   for (auto _ : state) {
-    if (!ink::WriteSaveFile(path, data)) state.SkipWithError("save failed");
-    ink::PlayerData loaded = ink::ReadSaveFile(path);
+    if (!ink::game::WriteSaveFile(path, data)) state.SkipWithError("save failed");
+    ink::game::PlayerData loaded = ink::game::ReadSaveFile(path);
     benchmark::DoNotOptimize(loaded);
   }
   std::filesystem::remove_all(folder);
@@ -32,13 +32,13 @@ BENCHMARK(BM_SaveLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // The same record through text only: what the pair costs without the disk.
 void BM_SaveLoadText(benchmark::State& state) {
-  ink::PlayerData data;
+  ink::game::PlayerData data;
   for (int i = 0; i < 1000; ++i) {
     data.UnlockedWeapons().push_back(i);
     data.UnlockedCharacters().push_back(1000 - i);
   }
   for (auto _ : state) {
-    auto parsed = ink::ParseSaveText(ink::SaveText(data));
+    auto parsed = ink::game::ParseSaveText(ink::game::SaveText(data));
     benchmark::DoNotOptimize(parsed);
   }
 }

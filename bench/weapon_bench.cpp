@@ -35,17 +35,17 @@ std::vector<glm::vec3> FingerStroke() {
 // A builder with the game's templates and one stroke line holding the stroke.
 struct BuildBench {
   ink::Engine engine;
-  ink::WeaponBuilder* builder = nullptr;
-  ink::Ref<ink::DrawLineRenderer> line;
+  ink::game::WeaponBuilder* builder = nullptr;
+  ink::Ref<ink::game::DrawLineRenderer> line;
 
   BuildBench() {
-    ink::ContentLibrary& content = ink::SetUpGame(engine, INKFORGE_SOURCE_DIR "/content");
+    ink::ContentLibrary& content = ink::game::SetUpGame(engine, INKFORGE_SOURCE_DIR "/content");
     ink::Scene& scene = engine.ActiveScene();
-    builder = scene.CreateObject("Weapon Builder")->AddComponent<ink::WeaponBuilder>();
+    builder = scene.CreateObject("Weapon Builder")->AddComponent<ink::game::WeaponBuilder>();
     builder->splineTemplate = content.LoadPrefab("Templates/WeaponSpline");
     builder->weaponMat = std::make_shared<ink::Material>("Weapon");
     auto* l = scene.Instantiate(*content.LoadPrefab("Templates/StrokeLine"))
-                  ->GetComponent<ink::DrawLineRenderer>();
+                  ->GetComponent<ink::game::DrawLineRenderer>();
     l->Init();
     for (const glm::vec3& p : FingerStroke()) l->AddPoint(p);
     line = l;

@@ -22,6 +22,8 @@
 
 namespace ink::fuzz {
 
+using namespace ink::game;
+
 inline constexpr int kSceneFrames = 3;
 
 // An error must be one line that starts with where the text came from.

@@ -12,6 +12,8 @@
 
 namespace ink::fuzz {
 
+using namespace ink::game;
+
 // Returns true when the text was a usable record. Aborts when a round trip changes it.
 inline bool CheckSaveText(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -44,8 +44,8 @@ void Animator::Awake() {
 }
 
 void Animator::OnEnable() {
-  if (!system_ && gameObject().GetScene())
-    gameObject().GetScene()->GetSystem<AnimatorSystem>().Register(*this);
+  if (!system_ && GetGameObject().GetScene())
+    GetGameObject().GetScene()->GetSystem<AnimatorSystem>().Register(*this);
 }
 
 void Animator::OnDisable() {
@@ -58,7 +58,7 @@ void Animator::OnDestroy() {
 
 void Animator::WarnOnce(const std::string& key, const std::string& text) {
   if (!warned_.insert(key).second) return;
-  engine().GetLog().Warning("Animator on '{}': {}", gameObject().Name(), text);
+  GetEngine().GetLog().Warning("Animator on '{}': {}", GetGameObject().Name(), text);
 }
 
 void Animator::SetController(std::shared_ptr<const ControllerAsset> asset) {
@@ -72,13 +72,13 @@ void Animator::SetController(std::shared_ptr<const ControllerAsset> asset) {
 void Animator::EnsureController() {
   if (!asset_ && !loadTried_ && !controller.empty()) {
     loadTried_ = true;
-    if (!engine().HasContent()) {
+    if (!GetEngine().HasContent()) {
       WarnOnce("controller", "controller \"" + controller + "\": the engine has no content");
       return;
     }
     try {
       asset_ = std::static_pointer_cast<const ControllerAsset>(
-          engine().Content().LoadResource(typeid(ControllerAsset), controller));
+          GetEngine().Content().LoadResource(typeid(ControllerAsset), controller));
     } catch (const ContentError& e) {
       WarnOnce("controller", std::string("controller \"") + controller + "\": " + e.what());
     }
@@ -107,7 +107,7 @@ void Animator::Bind() {
   }
   // First object of each name in hierarchy order (the model's nodes, under this object).
   std::unordered_map<std::string, GameObject*> byName;
-  gameObject().ForEachInHierarchy([&](GameObject& o) { byName.try_emplace(o.Name(), &o); });
+  GetGameObject().ForEachInHierarchy([&](GameObject& o) { byName.try_emplace(o.Name(), &o); });
   const Skeleton& skeleton = model->skeleton;
   for (const std::string& name : skeleton.names) {
     auto it = byName.find(name);
@@ -227,7 +227,7 @@ GameObject* Animator::GetBoneTransform(HumanBone role) {
       return bones_[static_cast<size_t>(bone)].Get();
   }
   GameObject* found = nullptr;
-  gameObject().ForEachInHierarchy([&](GameObject& o) {
+  GetGameObject().ForEachInHierarchy([&](GameObject& o) {
     if (!found && o.Name() == name) found = &o;
   });
   return found;
@@ -259,13 +259,13 @@ void Animator::WritePose() {
 
 void Animator::FireEvents() {
   if (!state_ || state_->Output().events.empty()) return;
-  const ComponentRegistry& registry = engine().Registry();
+  const ComponentRegistry& registry = GetEngine().Registry();
   // Copies: an operation may add components or events may outlive a removed controller.
   const std::vector<FiredEvent> fired = state_->Output().events;
   const std::shared_ptr<const ControllerAsset> asset = asset_;
   for (const FiredEvent& f : fired) {
     const ClipEvent& event = asset->events[static_cast<size_t>(f.event)];
-    const std::vector<std::shared_ptr<Component>> components = gameObject().Components();
+    const std::vector<std::shared_ptr<Component>> components = GetGameObject().Components();
     bool handled = false;
     for (const auto& c : components) {
       const ComponentRegistry::Operation* op = registry.FindOperation(c->Type(), event.operation);
@@ -286,7 +286,7 @@ void Animator::RunIK() {
   for (int layer : ikLayers) {
     if (layer < 0 || layer >= static_cast<int>(asset_->layers.size())) continue;
     any = true;
-    const std::vector<std::shared_ptr<Component>> components = gameObject().Components();
+    const std::vector<std::shared_ptr<Component>> components = GetGameObject().Components();
     for (const auto& c : components) c->OnAnimatorIK(layer);
     if (!state_) return;  // a hook removed the controller
   }

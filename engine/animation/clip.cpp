@@ -28,8 +28,8 @@ std::string CheckClip(const AnimationClip& clip, int boneCount) {
     if (b.bone < 0 || b.bone >= boneCount)
       return "bone index " + std::to_string(b.bone) + " is out of range";
     for (const std::string& e : {CheckChannel(b.translation, clip.duration, "translation"),
-                          CheckChannel(b.rotation, clip.duration, "rotation"),
-                          CheckChannel(b.scale, clip.duration, "scale")})
+                                 CheckChannel(b.rotation, clip.duration, "rotation"),
+                                 CheckChannel(b.scale, clip.duration, "scale")})
       if (!e.empty()) return "bone " + std::to_string(b.bone) + ": " + e;
   }
   return {};

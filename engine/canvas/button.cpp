@@ -5,7 +5,7 @@
 namespace ink {
 
 bool Button::IsInteractable() const {
-  return interactable && IsActiveAndEnabled() && GroupsAllowInteraction(gameObject());
+  return interactable && IsActiveAndEnabled() && GroupsAllowInteraction(GetGameObject());
 }
 
 }  // namespace ink

@@ -10,7 +10,7 @@
 namespace ink {
 
 bool Canvas::IsRoot() const {
-  for (const GameObject* o = gameObject().Parent(); o; o = o->Parent())
+  for (const GameObject* o = GetGameObject().Parent(); o; o = o->Parent())
     if (o->GetComponent<Canvas>()) return false;
   return true;
 }
@@ -25,7 +25,7 @@ float Canvas::ScaleFactorFor(glm::vec2 screen) const {
 }
 
 glm::vec2 Canvas::ScreenPixels() const {
-  const Engine& e = engine();
+  const Engine& e = GetEngine();
   return {static_cast<float>(e.ScreenWidth()), static_cast<float>(e.ScreenHeight())};
 }
 
@@ -38,7 +38,7 @@ glm::vec2 Canvas::Size() const {
 }
 
 void Canvas::Awake() {
-  scene().GetSystem<CanvasSystem>().Register(this);
+  GetScene().GetSystem<CanvasSystem>().Register(this);
   Relayout();
 }
 
@@ -50,17 +50,17 @@ void Canvas::Relayout() {
   laidOutFor_ = ScreenPixels();
   laidOutScale_ = ScaleFactor();
   if (IsRoot()) {
-    GameObject& go = gameObject();
+    GameObject& go = GetGameObject();
     go.SetRotation(glm::quat(1, 0, 0, 0));
     go.SetPosition({0.0f, 0.0f, 0.0f});
     go.SetLocalScale({laidOutScale_, laidOutScale_, 1.0f});
   }
-  RectTransform::RelayoutBelow(gameObject());
+  RectTransform::RelayoutBelow(GetGameObject());
 }
 
 std::vector<Graphic*> Canvas::Graphics() const {
   std::vector<Graphic*> out;
-  gameObject().CollectInChildren(false, [&](Component* c) {
+  GetGameObject().CollectInChildren(false, [&](Component* c) {
     auto* g = dynamic_cast<Graphic*>(c);
     if (g && g->Enabled()) out.push_back(g);
   });

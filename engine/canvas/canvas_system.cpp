@@ -70,7 +70,7 @@ std::vector<Graphic*> CanvasSystem::RaycastAll(glm::vec2 pixels) {
     for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
       Graphic& graphic = **g;
       if (!graphic.raycastTarget || !graphic.ScreenRect().Contains(pixels)) continue;
-      if (!GroupsAllowRaycasts(graphic.gameObject())) continue;
+      if (!GroupsAllowRaycasts(graphic.GetGameObject())) continue;
       hits.push_back(&graphic);
     }
   }
@@ -83,7 +83,7 @@ bool CanvasSystem::IsPointerOverUI(glm::vec2 pixels) {
 
 void CanvasSystem::AfterUpdate(float) {
   for (Canvas* canvas : RootCanvases()) canvas->EnsureLayout();
-  const Input& input = scene_.engine().GetInput();
+  const Input& input = scene_.GetEngine().GetInput();
   if (input.PointerDown()) Press(input.PointerPosition());
   if (input.PointerUp()) Release(input.PointerPosition());
 }
@@ -92,7 +92,7 @@ void CanvasSystem::Press(glm::vec2 position) {
   pressed_.Reset();
   const auto hits = RaycastAll(position);
   if (hits.empty()) return;
-  GameObject* top = &hits.front()->gameObject();
+  GameObject* top = &hits.front()->GetGameObject();
   if (GameObject* button = FindUp(top, [](const GameObject& o) { return EnabledButton(o); }))
     pressed_.Reset(EnabledButton(*button));
   GameObject* handlerObject =
@@ -110,7 +110,7 @@ void CanvasSystem::Release(glm::vec2 position) {
   const auto hits = RaycastAll(position);
   if (hits.empty()) return;
   GameObject* button =
-      FindUp(&hits.front()->gameObject(), [](const GameObject& o) { return EnabledButton(o); });
+      FindUp(&hits.front()->GetGameObject(), [](const GameObject& o) { return EnabledButton(o); });
   if (!button || EnabledButton(*button) != pressed || !pressed->IsInteractable()) return;
   pressed->onClick.Invoke();
 }

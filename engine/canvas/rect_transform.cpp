@@ -18,7 +18,7 @@ bool RectTransform::IsCanvasRoot() const {
 }
 
 Rect RectTransform::ParentRect() const {
-  const GameObject* parent = gameObject().Parent();
+  const GameObject* parent = GetGameObject().Parent();
   if (!parent) return {};
   if (const auto* canvas = parent->GetComponent<Canvas>(); canvas && canvas->IsRoot())
     return {{0.0f, 0.0f}, canvas->Size()};
@@ -46,7 +46,7 @@ Rect RectTransform::LocalRect() const {
 }
 
 Rect RectTransform::ScreenRect() const {
-  const GameObject& go = gameObject();
+  const GameObject& go = GetGameObject();
   const glm::vec2 origin = XY(go.Position());
   const glm::vec2 scale = XY(go.LossyScale());
   const Rect local = LocalRect();
@@ -56,17 +56,17 @@ Rect RectTransform::ScreenRect() const {
 }
 
 glm::vec2 RectTransform::ScreenPosition() const {
-  return XY(gameObject().Position());
+  return XY(GetGameObject().Position());
 }
 
 void RectTransform::SetScreenPosition(glm::vec2 pixels) {
-  GameObject& go = gameObject();
+  GameObject& go = GetGameObject();
   go.SetPosition({pixels.x, pixels.y, go.Position().z});
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
   if (!applied_) return anchoredPosition_;
-  const GameObject& go = gameObject();
+  const GameObject& go = GetGameObject();
   const glm::vec2 local = XY(go.LocalPosition());
   // Re-parented since the last placement: measure against the new parent.
   if (go.Parent() != appliedParent_) return local - AnchorReference();
@@ -82,7 +82,7 @@ void RectTransform::Apply() {
   }
   const glm::vec2 position = AnchoredPosition();
   const glm::vec2 reference = AnchorReference();
-  GameObject& go = gameObject();
+  GameObject& go = GetGameObject();
   go.SetLocalPosition({reference.x + position.x, reference.y + position.y, go.LocalPosition().z});
   anchoredPosition_ = position;
   appliedReference_ = reference;
@@ -92,7 +92,7 @@ void RectTransform::Apply() {
 }
 
 void RectTransform::Relayout() {
-  RelayoutBelow(gameObject());
+  RelayoutBelow(GetGameObject());
 }
 
 void RectTransform::RelayoutBelow(GameObject& root) {

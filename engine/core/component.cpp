@@ -22,20 +22,20 @@ std::string ReadableClassName(const std::type_info& type) {
 
 Component::~Component() = default;
 
-Scene& Component::scene() const {
+Scene& Component::GetScene() const {
   assert(owner_ && owner_->GetScene() && "component of a stored template has no scene");
   return *owner_->GetScene();
 }
 
-Engine& Component::engine() const {
-  return scene().engine();
+Engine& Component::GetEngine() const {
+  return GetScene().GetEngine();
 }
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
   if (!owner_ || !owner_->GetScene() || !owner_->ActiveInHierarchy()) return;
-  detail::Lifecycle::Of(scene()).SetEnabled(*this, enabled);
+  detail::Lifecycle::Of(GetScene()).SetEnabled(*this, enabled);
 }
 
 bool Component::IsActiveAndEnabled() const {
@@ -44,27 +44,27 @@ bool Component::IsActiveAndEnabled() const {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!owner_ || !owner_->GetScene() || !owner_->ActiveInHierarchy()) {
-    Log& log = owner_ && owner_->GetScene() ? engine().GetLog() : Log::Process();
+    Log& log = owner_ && owner_->GetScene() ? GetEngine().GetLog() : Log::Process();
     log.Warning("routine not started: object \"{}\" is inactive", owner_ ? owner_->Name() : "");
     return {};
   }
   routinesStarted_ = true;
-  return detail::Lifecycle::Of(scene()).Routines().Start(this, std::move(routine));
+  return detail::Lifecycle::Of(GetScene()).Routines().Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-  if (owner_ && owner_->GetScene()) detail::Lifecycle::Of(scene()).Routines().Stop(handle);
+  if (owner_ && owner_->GetScene()) detail::Lifecycle::Of(GetScene()).Routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-  if (owner_ && owner_->GetScene()) detail::Lifecycle::Of(scene()).StopRoutinesOf(*this);
+  if (owner_ && owner_->GetScene()) detail::Lifecycle::Of(GetScene()).StopRoutinesOf(*this);
 }
 
 const TimeState& Component::Time() const {
-  return engine().Time();
+  return GetEngine().Time();
 }
 Random& Component::Rand() const {
-  return engine().Rand();
+  return GetEngine().Rand();
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -47,9 +47,9 @@ class Component : public Object {
  public:
   ~Component() override;
 
-  GameObject& gameObject() const { return *owner_; }
-  Scene& scene() const;
-  Engine& engine() const;
+  GameObject& GetGameObject() const { return *owner_; }
+  Scene& GetScene() const;
+  Engine& GetEngine() const;
   const ComponentType& Type() const { return *type_; }
 
   // Disabled components get no per-frame, physics or contact calls (the object stays active).

@@ -71,13 +71,13 @@ void Engine::Frame(float deltaTime) {
   CallHooks(kHookUpdate, [](Component& c) { c.Update(); });  // 4
   ResumeRoutines(WaitKind::NextFrame);                       // 5
   RunPhase(Phase::AfterUpdate, dt);
-  RunPhase(Phase::Tweens, dt);                                 // 6
-  RunPhase(Phase::Animation, dt);                              // 7
+  RunPhase(Phase::Tweens, dt);                                       // 6
+  RunPhase(Phase::Animation, dt);                                    // 7
   CallHooks(kHookLateUpdate, [](Component& c) { c.LateUpdate(); });  // 8
-  RunPhase(Phase::Particles, dt);                              // 9
-  RunPhase(Phase::Render, dt);                                 // 10
-  ResumeRoutines(WaitKind::EndOfFrame);                        // 11
-  RunDestruction();                                            // 12
+  RunPhase(Phase::Particles, dt);                                    // 9
+  RunPhase(Phase::Render, dt);                                       // 10
+  ResumeRoutines(WaitKind::EndOfFrame);                              // 11
+  RunDestruction();                                                  // 12
   if (!pendingScene_.empty()) {
     const std::string name = std::move(pendingScene_);
     pendingScene_.clear();

@@ -7,10 +7,10 @@ namespace ink::event_trace {
 void Raise(const std::string& eventName, const Object* owner) {
   const Scene* scene = nullptr;
   if (const auto* component = dynamic_cast<const Component*>(owner))
-    scene = component->gameObject().GetScene();
+    scene = component->GetGameObject().GetScene();
   else if (const auto* object = dynamic_cast<const GameObject*>(owner))
     scene = object->GetScene();
-  if (scene) scene->engine().TraceEvent(eventName, owner);
+  if (scene) scene->GetEngine().TraceEvent(eventName, owner);
 }
 
 }  // namespace ink::event_trace

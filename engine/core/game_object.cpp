@@ -168,7 +168,7 @@ GameObject* GameObject::Root() {
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   if (parent && parent->IsChildOf(this)) {
-    Log& log = scene_ ? scene_->engine().GetLog() : Log::Process();
+    Log& log = scene_ ? scene_->GetEngine().GetLog() : Log::Process();
     log.Warning("\"{}\" cannot become a child of its own descendant \"{}\"", name_, parent->Name());
     return;
   }

@@ -32,7 +32,7 @@ class Scene {
   Scene& operator=(const Scene&) = delete;
 
   const std::string& Name() const { return name_; }
-  Engine& engine() const { return engine_; }
+  Engine& GetEngine() const { return engine_; }
 
   // A new empty object, active, at the origin (under `parent` when given).
   GameObject* CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);

@@ -25,7 +25,7 @@ constexpr float kPiecesLifetime = 1.0f;  // seconds before the pieces are cleare
 }  // namespace
 
 PreFracturedGeometry* FractureOnCollision::Fracture() const {
-  return gameObject().GetComponent<PreFracturedGeometry>();
+  return GetGameObject().GetComponent<PreFracturedGeometry>();
 }
 
 void FractureOnCollision::Awake() {
@@ -47,14 +47,14 @@ void FractureOnCollision::OnDestroy() {
 void FractureOnCollision::OnCollisionEnter(const Collision& collision) {
   if (!fired) return;
   if (!collision.collider) return;
-  if (!breakOnTag.empty() && !collision.collider->gameObject().CompareTag(breakOnTag)) return;
+  if (!breakOnTag.empty() && !collision.collider->GetGameObject().CompareTag(breakOnTag)) return;
   if (collision.contacts.empty()) return;
 
   // The strike is recorded before it is weighed, whether or not it goes on to break anything.
   _impactBody = collision.rigidbody;
   _impactMass = collision.rigidbody ? collision.rigidbody->mass : 1.0f;
   _impactVelocity = collision.relativeVelocity;
-  if (const RigidBody* own = gameObject().GetComponent<RigidBody>()) {
+  if (const RigidBody* own = GetGameObject().GetComponent<RigidBody>()) {
     // Relative velocity is the other side's minus ours; the sign keeps it along our travel.
     _impactVelocity *= glm::dot(own->Velocity(), _impactVelocity) < 0.0f ? -1.0f : 1.0f;
   }
@@ -65,7 +65,7 @@ void FractureOnCollision::OnCollisionEnter(const Collision& collision) {
   _impactPoint = glm::vec3(0.0f);
   for (const ContactPoint& contact : collision.contacts) _impactPoint += contact.point;
   _impactPoint /= static_cast<float>(collision.contacts.size());
-  const glm::vec3 localPoint = gameObject().InverseTransformPoint(_impactPoint);
+  const glm::vec3 localPoint = GetGameObject().InverseTransformPoint(_impactPoint);
 
   PreFracturedGeometry* fracture = Fracture();
   if (!fracture || fracture->generations == 0 || fracture->IsBreaking()) return;
@@ -75,18 +75,18 @@ void FractureOnCollision::OnCollisionEnter(const Collision& collision) {
 void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot) {
   if (!piecesRoot) return;
   // Pieces of another object are not pushed, but go away on the same clock as ours.
-  if (broken != &gameObject()) {
-    scene().Destroy(piecesRoot, kPiecesLifetime);
+  if (broken != &GetGameObject()) {
+    GetScene().Destroy(piecesRoot, kPiecesLifetime);
     return;
   }
-  const int layer = piecesLayer.empty() ? -1 : engine().Layers().NameToLayer(piecesLayer);
+  const int layer = piecesLayer.empty() ? -1 : GetEngine().Layers().NameToLayer(piecesLayer);
   if (!piecesLayer.empty() && layer < 0) {
-    engine().GetLog().Warning(
+    GetEngine().GetLog().Warning(
         "FractureOnCollision on \"{}\": piecesLayer \"{}\" names no layer; the pieces "
         "keep theirs",
-        gameObject().Name(), piecesLayer);
+        GetGameObject().Name(), piecesLayer);
   }
-  const glm::vec3 rootPosition = gameObject().Position();
+  const glm::vec3 rootPosition = GetGameObject().Position();
   for (const auto& piece : piecesRoot->Children()) {
     if (layer >= 0) piece->SetLayer(layer);
     RigidBody* body = piece->GetComponent<RigidBody>();
@@ -105,7 +105,7 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
                             ForceMode::Force);
   }
   // A kinematic object does not recoil, so the struck body takes the whole rebound.
-  const RigidBody* own = gameObject().GetComponent<RigidBody>();
+  const RigidBody* own = GetGameObject().GetComponent<RigidBody>();
   if (AdjustForKinematic && own && own->isKinematic) {
     if (RigidBody* struck = _impactBody.Get()) {
       const float m = own->mass;
@@ -113,7 +113,7 @@ void FractureOnCollision::OnFracture(GameObject* broken, GameObject* piecesRoot)
                                  _impactPoint, ForceMode::Impulse);
     }
   }
-  scene().Destroy(piecesRoot, kPiecesLifetime);
+  GetScene().Destroy(piecesRoot, kPiecesLifetime);
 }
 
 void FractureOnCollision::VisitFields(FieldVisitor& v) {

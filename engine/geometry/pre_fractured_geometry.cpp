@@ -28,7 +28,7 @@ std::vector<glm::vec3> CollectLocalPoints(GameObject& object) {
   const glm::mat4 worldToLocal = object.WorldToLocalMatrix();
   for (MeshFilter* filter : object.GetComponentsInChildren<MeshFilter>()) {
     if (!filter->mesh) continue;
-    const glm::mat4 toLocal = worldToLocal * filter->gameObject().LocalToWorldMatrix();
+    const glm::mat4 toLocal = worldToLocal * filter->GetGameObject().LocalToWorldMatrix();
     for (const glm::vec3& v : filter->mesh->Vertices()) {
       points.push_back(glm::vec3(toLocal * glm::vec4(v, 1.0f)));
     }
@@ -84,7 +84,7 @@ void PreFracturedGeometry::ForgetHolderInUse() {
 
 bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
   ForgetHolderInUse();
-  GameObject& self = gameObject();
+  GameObject& self = GetGameObject();
   const std::vector<glm::vec3> points = CollectLocalPoints(self);
   if (points.empty()) return false;
 
@@ -113,10 +113,10 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
     for (const auto& old : earlier) {
       old->SetParent(nullptr, false);  // out of the holder at once; gone at the end of the frame
       old->SetActive(false);
-      scene().Destroy(old.get());
+      GetScene().Destroy(old.get());
     }
   } else {
-    holder = scene().CreateObject(self.Name() + " Pieces", &self);
+    holder = GetScene().CreateObject(self.Name() + " Pieces", &self);
     holder->SetActive(false);
     holder->SetLayer(self.Layer());
     generatedPieces = holder;
@@ -131,8 +131,8 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
   for (size_t i = 0; i < pieces.size(); ++i) {
     const FracturePiece& piece = pieces[i];
     const std::string name = self.Name() + " Piece " + std::to_string(i);
-    GameObject* object = fractureTemplate ? scene().Instantiate(*fractureTemplate, holder)
-                                          : scene().CreateObject(name, holder);
+    GameObject* object = fractureTemplate ? GetScene().Instantiate(*fractureTemplate, holder)
+                                          : GetScene().CreateObject(name, holder);
     object->SetName(name);
     object->SetLayer(self.Layer());
     object->SetLocalPosition(piece.centroid);
@@ -170,7 +170,7 @@ GameObject* PreFracturedGeometry::Break(const glm::vec3& localPoint) {
   if ((!cut || cut->ChildCount() == 0) && !Cut(&localPoint)) return nullptr;
   breaking_ = true;
 
-  GameObject& self = gameObject();
+  GameObject& self = GetGameObject();
   GameObject* root = generatedPieces.Get();
   const RigidBody* ownBody = self.GetComponent<RigidBody>();
   const glm::vec3 velocity = ownBody ? ownBody->Velocity() : glm::vec3(0.0f);
@@ -192,7 +192,7 @@ GameObject* PreFracturedGeometry::Break(const glm::vec3& localPoint) {
     }
   }
   onFractureEvent.Invoke(&self, root);
-  scene().Destroy(&self);
+  GetScene().Destroy(&self);
   return root;
 }
 

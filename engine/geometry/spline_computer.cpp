@@ -12,7 +12,7 @@ void SplineComputer::SetPoints(std::vector<SplinePoint> points) {
 
 void SplineComputer::SetSpace(SplineSpace newSpace) {
   if (newSpace == space) return;
-  const glm::mat4 localToWorld = gameObject().LocalToWorldMatrix();
+  const glm::mat4 localToWorld = GetGameObject().LocalToWorldMatrix();
   const glm::mat4 convert =
       newSpace == SplineSpace::World ? localToWorld : glm::inverse(localToWorld);
   const glm::mat3 linear(convert);
@@ -33,7 +33,7 @@ void SplineComputer::Rebuild() {
 }
 
 glm::mat4 SplineComputer::SplineToWorld() const {
-  return space == SplineSpace::Local ? gameObject().LocalToWorldMatrix() : glm::mat4(1.0f);
+  return space == SplineSpace::Local ? GetGameObject().LocalToWorldMatrix() : glm::mat4(1.0f);
 }
 
 const Spline& SplineComputer::Curve() const {

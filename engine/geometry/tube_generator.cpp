@@ -12,7 +12,7 @@ namespace ink {
 
 SplineComputer* TubeGenerator::Source() const {
   if (SplineComputer* s = spline.Get()) return s;
-  return gameObject().GetComponentInParent<SplineComputer>();
+  return GetGameObject().GetComponentInParent<SplineComputer>();
 }
 
 void TubeGenerator::Awake() {
@@ -46,7 +46,7 @@ void TubeGenerator::Rebuild() {
   if (source && subscribedTo_ != source) Subscribe();
   if (source) {
     source->SampleInSplineSpace(samples_, samplesPerSegment);
-    const glm::mat4 toLocal = gameObject().WorldToLocalMatrix() * source->SplineToWorld();
+    const glm::mat4 toLocal = GetGameObject().WorldToLocalMatrix() * source->SplineToWorld();
     if (toLocal != glm::mat4(1.0f)) TransformSamples(samples_, toLocal);
   } else {
     samples_.clear();
@@ -61,8 +61,8 @@ void TubeGenerator::Rebuild() {
 
   // A copied template shares its filter's mesh with the original; this generator writes only
   // into a mesh of its own.
-  MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
-  if (!filter) filter = gameObject().AddComponent<MeshFilter>();
+  MeshFilter* filter = GetGameObject().GetComponent<MeshFilter>();
+  if (!filter) filter = GetGameObject().AddComponent<MeshFilter>();
   if (!mesh_) mesh_ = std::make_shared<Mesh>("Tube");
   filter->mesh = mesh_;
   mesh_->Clear();

@@ -23,7 +23,7 @@ void NavMeshAgent::VisitFields(FieldVisitor& v) {
 }
 
 void NavMeshAgent::OnEnable() {
-  if (!system_) scene().GetSystem<NavigationSystem>().Register(*this);
+  if (!system_) GetScene().GetSystem<NavigationSystem>().Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {
@@ -45,7 +45,7 @@ bool NavMeshAgent::Warp(const glm::vec3& position) {
   nav_detail::Crowd& crowd = *system_->GetCrowd();
   if (!crowd.CanPlace(position)) return false;
   crowd.Teleport(crowdId_, position);
-  gameObject().SetPosition(crowd.Position(crowdId_));
+  GetGameObject().SetPosition(crowd.Position(crowdId_));
   NavigationSystem::MarkPlaced(*this);
   return true;
 }
@@ -64,8 +64,8 @@ glm::vec3 NavMeshAgent::Velocity() const {
 }
 
 glm::vec3 NavMeshAgent::Destination() const {
-  if (!system_ || crowdId_ < 0) return gameObject().Position();
-  return HasPath() ? system_->GetCrowd()->Destination(crowdId_) : gameObject().Position();
+  if (!system_ || crowdId_ < 0) return GetGameObject().Position();
+  return HasPath() ? system_->GetCrowd()->Destination(crowdId_) : GetGameObject().Position();
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {

@@ -38,7 +38,7 @@ nav_detail::CrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
 void NavigationSystem::MarkPlaced(NavMeshAgent& agent) {
   // The version only moves when a clean transform turns dirty: settle the world matrix now,
   // or a move by hand before anything reads it would go unnoticed.
-  GameObject& object = agent.gameObject();
+  GameObject& object = agent.GetGameObject();
   object.LocalToWorldMatrix();
   agent.placedVersion_ = object.TransformVersion();
 }
@@ -55,7 +55,7 @@ bool NavigationSystem::Build(const NavMeshSources& sources, const NavMeshBuildSe
   nav_detail::NavMeshBuildResult result = nav_detail::NavMeshData::Build(sources, settings);
   if (!result.mesh) {
     lastError_ = std::move(result.error);
-    scene_.engine().GetLog().Error("{}", lastError_);
+    scene_.GetEngine().GetLog().Error("{}", lastError_);
     return false;
   }
   lastError_.clear();
@@ -72,11 +72,11 @@ bool NavigationSystem::BuildFromLayout(const GameObject& layoutRoot,
   sources.layoutName = layoutRoot.Name();
   for (const NavMeshSource* source : layoutRoot.GetComponentsInChildren<NavMeshSource>()) {
     if (!source->Enabled()) continue;
-    sources.AddBox({.localToWorld = source->gameObject().LocalToWorldMatrix(),
+    sources.AddBox({.localToWorld = source->GetGameObject().LocalToWorldMatrix(),
                     .center = source->center,
                     .size = source->size,
                     .walkable = source->walkable,
-                    .name = source->gameObject().Name()});
+                    .name = source->GetGameObject().Name()});
   }
   return Build(sources, settings);
 }
@@ -116,7 +116,7 @@ void NavigationSystem::Unregister(NavMeshAgent& agent) {
 }
 
 void NavigationSystem::Place(NavMeshAgent& agent) {
-  GameObject& object = agent.gameObject();
+  GameObject& object = agent.GetGameObject();
   agent.crowdId_ = crowd_->AddAgent(object.Position(), ParamsOf(agent));
   crowd_->SetStopped(agent.crowdId_, agent.isStopped);
   agent.applied_ = agent.Wanted();
@@ -139,7 +139,7 @@ void NavigationSystem::AfterUpdate(float dt) {
     ApplySettings(*agent);
     // Something else moved the object since the last step (game code, a parent): the agent
     // continues from there.
-    const GameObject& object = agent->gameObject();
+    const GameObject& object = agent->GetGameObject();
     if (object.TransformVersion() != agent->placedVersion_) {
       crowd_->Teleport(agent->crowdId_, object.Position());
     }
@@ -148,7 +148,7 @@ void NavigationSystem::AfterUpdate(float dt) {
   crowd_->Update(dt);
 
   for (NavMeshAgent* agent : agents_) {
-    GameObject& object = agent->gameObject();
+    GameObject& object = agent->GetGameObject();
     if (!crowd_->OnMesh(agent->crowdId_)) continue;
     const glm::vec3 velocity = crowd_->Velocity(agent->crowdId_);
     const glm::vec3 heading(velocity.x, 0.0f, velocity.z);

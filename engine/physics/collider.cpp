@@ -12,7 +12,7 @@ Collider::~Collider() {
 }
 
 RigidBody* Collider::AttachedRigidbody() const {
-  for (const GameObject* o = &gameObject(); o != nullptr; o = o->Parent()) {
+  for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->Parent()) {
     for (const auto& component : o->Components()) {
       auto* body = dynamic_cast<RigidBody*>(component.get());
       if (body != nullptr && body->body_ != nullptr) return body;
@@ -26,7 +26,7 @@ void Collider::VisitFields(FieldVisitor& v) {
 }
 
 void Collider::OnEnable() {
-  PhysicsWorld::Of(engine()).AddCollider(this);
+  PhysicsWorld::Of(GetEngine()).AddCollider(this);
 }
 
 void Collider::OnDisable() {

@@ -120,9 +120,9 @@ Collider::ShapeParams MeshCollider::Params() const {
 }
 
 void MeshCollider::OnFlatShape() {
-  Log& log = gameObject().GetScene() ? engine().GetLog() : Log::Process();
+  Log& log = GetGameObject().GetScene() ? GetEngine().GetLog() : Log::Process();
   log.Warning("MeshCollider on \"{}\": its {} points span no volume; using a thin box around them",
-              gameObject().Name(), points_.size());
+              GetGameObject().Name(), points_.size());
 }
 
 }  // namespace ink

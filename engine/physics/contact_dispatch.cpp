@@ -25,9 +25,9 @@ bool Live(const Collider* c) {
 // The objects told about a contact of `self`: its own, and its body's when that is another.
 template <class Call>
 void Notify(Collider& self, Call&& call) {
-  GameObject* first = &self.gameObject();
+  GameObject* first = &self.GetGameObject();
   RigidBody* body = self.AttachedRigidbody();
-  GameObject* second = body != nullptr ? &body->gameObject() : nullptr;
+  GameObject* second = body != nullptr ? &body->GetGameObject() : nullptr;
   for (GameObject* object : {first, second == first ? nullptr : second}) {
     if (object == nullptr) continue;
     std::vector<Ref<Component>> components(object->Components().begin(),
@@ -44,7 +44,7 @@ Collision MakeCollision(Collider& self, Collider& other, const PendingContact& c
   Collision collision;
   collision.collider = &other;
   collision.rigidbody = other.AttachedRigidbody();
-  collision.gameObject = &other.gameObject();
+  collision.gameObject = &other.GetGameObject();
   collision.relativeVelocity = selfIsA ? contact.relativeVelocity : -contact.relativeVelocity;
   for (const auto& p : contact.points) {
     ContactPoint point;

@@ -20,7 +20,7 @@ void Joint::VisitFields(FieldVisitor& v) {
 }
 
 void Joint::OnEnable() {
-  PhysicsWorld::Of(engine()).AddJoint(this);
+  PhysicsWorld::Of(GetEngine()).AddJoint(this);
 }
 
 void Joint::OnDisable() {
@@ -64,12 +64,12 @@ void HingeJoint::VisitFields(FieldVisitor& v) {
 std::unique_ptr<physics_detail::Joint> HingeJoint::Build(physics_detail::Body* a,
                                                          physics_detail::Body* b) {
   physics_detail::HingeDesc desc;
-  desc.anchor = anchor * gameObject().LossyScale();
+  desc.anchor = anchor * GetGameObject().LossyScale();
   desc.axis = axis;
   desc.useLimits = useLimits;
   desc.minDegrees = minLimit;
   desc.maxDegrees = maxLimit;
-  return physics_detail::Backend(PhysicsWorld::Of(engine())).CreateHinge(a, b, desc);
+  return physics_detail::Backend(PhysicsWorld::Of(GetEngine())).CreateHinge(a, b, desc);
 }
 
 void CharacterJoint::VisitFields(FieldVisitor& v) {
@@ -84,14 +84,14 @@ void CharacterJoint::VisitFields(FieldVisitor& v) {
 std::unique_ptr<physics_detail::Joint> CharacterJoint::Build(physics_detail::Body* a,
                                                              physics_detail::Body* b) {
   physics_detail::ConeTwistDesc desc;
-  desc.anchor = anchor * gameObject().LossyScale();
+  desc.anchor = anchor * GetGameObject().LossyScale();
   desc.twistAxis = axis;
   desc.swingAxis = swingAxis;
   desc.lowTwistDegrees = lowTwistLimit;
   desc.highTwistDegrees = highTwistLimit;
   desc.swing1Degrees = swing1Limit;
   desc.swing2Degrees = swing2Limit;
-  return physics_detail::Backend(PhysicsWorld::Of(engine())).CreateConeTwist(a, b, desc);
+  return physics_detail::Backend(PhysicsWorld::Of(GetEngine())).CreateConeTwist(a, b, desc);
 }
 
 }  // namespace ink

@@ -42,7 +42,7 @@ bool PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction, 
   auto* collider = static_cast<Collider*>(found->part->owner);
   hit.collider = collider;
   hit.rigidbody = collider->AttachedRigidbody();
-  hit.gameObject = &collider->gameObject();
+  hit.gameObject = &collider->GetGameObject();
   hit.point = found->point;
   hit.normal = found->normal;
   hit.distance = found->distance;

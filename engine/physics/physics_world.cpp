@@ -56,10 +56,10 @@ void ForEachColliderDown(GameObject& object, bool top, Visit& visit) {
 
 // Where a collider's shape centre sits in its body's pivot frame (or in the world when static).
 Pose PlacementOf(const Collider& collider, const RigidBody* owner, const glm::vec3& centre) {
-  const GameObject& object = collider.gameObject();
+  const GameObject& object = collider.GetGameObject();
   Pose pose = PoseOf(object);
   if (owner != nullptr) {
-    const GameObject& pivot = owner->gameObject();
+    const GameObject& pivot = owner->GetGameObject();
     const glm::quat inverse = glm::inverse(pivot.Rotation());
     pose = {inverse * (pose.position - pivot.Position()), inverse * pose.rotation};
   }
@@ -110,7 +110,7 @@ PhysicsWorld& PhysicsWorld::Of(Engine& engine) {
 
 void PhysicsWorld::AddBody(RigidBody* rb) {
   if (rb->world_ != nullptr) return;
-  GameObject& object = rb->gameObject();
+  GameObject& object = rb->GetGameObject();
   physics_detail::BodyDesc desc;
   desc.mass = rb->mass;
   desc.useGravity = rb->useGravity;
@@ -215,21 +215,21 @@ void PhysicsWorld::AdoptColliders(RigidBody* body) {
   auto adopt = [&](Collider* collider) {
     if (collider->world_ == this && NeedsPlacing(*collider)) PlaceCollider(collider);
   };
-  ForEachColliderDown(body->gameObject(), true, adopt);
+  ForEachColliderDown(body->GetGameObject(), true, adopt);
 }
 
 // Not built yet, let go by a removed body, on another body now, or re-parented.
 bool PhysicsWorld::NeedsPlacing(const Collider& collider) const {
   return collider.part_ == nullptr || !world_->IsPlaced(collider.part_) ||
          OwningBody(collider) != collider.body_ ||
-         collider.gameObject().Parent() != collider.parentSeen_;
+         collider.GetGameObject().Parent() != collider.parentSeen_;
 }
 
 // Places new colliders, those a removed body let go and re-parented ones (with everything below
 // them, whose body may have changed too).
 void PhysicsWorld::Resolve() {
   for (Collider* collider : colliders_) {
-    GameObject& object = collider->gameObject();
+    GameObject& object = collider->GetGameObject();
     if (collider->part_ != nullptr && object.Parent() != collider->parentSeen_) QueueBelow(object);
   }
   // Placing queues nothing, so the list stays as it is while we go through it.
@@ -243,7 +243,7 @@ void PhysicsWorld::Resolve() {
 // Builds (when its numbers or scale changed) and places a collider's part: as a solid of its
 // body, as a trigger riding on its body, or on its own as a static collider or trigger.
 void PhysicsWorld::PlaceCollider(Collider* collider) {
-  GameObject& object = collider->gameObject();
+  GameObject& object = collider->GetGameObject();
   RigidBody* owner = OwningBody(*collider);
   const glm::vec3 scale = object.LossyScale();
   const bool rebuild = collider->part_ == nullptr || collider->Params() != collider->builtParams_ ||
@@ -278,7 +278,7 @@ void PhysicsWorld::PlaceCollider(Collider* collider) {
 
 // Per step: shape numbers, layer and placement relative to the body may have been changed.
 void PhysicsWorld::SyncCollider(Collider* collider) {
-  GameObject& object = collider->gameObject();
+  GameObject& object = collider->GetGameObject();
   if (collider->Params() != collider->builtParams_ ||
       collider->isTrigger != collider->builtTrigger_) {
     PlaceCollider(collider);
@@ -289,7 +289,7 @@ void PhysicsWorld::SyncCollider(Collider* collider) {
   if (version == collider->seenVersion_) return;
   RigidBody* owner = collider->body_;
   // On the body's own object a move is the body's business; only a new scale matters here.
-  if (owner != nullptr && &owner->gameObject() == &object && version == owner->writtenVersion_) {
+  if (owner != nullptr && &owner->GetGameObject() == &object && version == owner->writtenVersion_) {
     collider->seenVersion_ = version;
     return;
   }
@@ -332,7 +332,7 @@ void PhysicsWorld::SyncBody(RigidBody* rb) {
     world_->SetContinuous(body, rb->collisionDetection == CollisionDetectionMode::Continuous);
     rb->appliedDetection_ = rb->collisionDetection;
   }
-  GameObject& object = rb->gameObject();
+  GameObject& object = rb->GetGameObject();
   if (object.Layer() != rb->appliedLayer_) {
     world_->SetLayer(body, object.Layer());
     rb->appliedLayer_ = object.Layer();
@@ -355,7 +355,7 @@ void PhysicsWorld::WriteBack() {
   for (RigidBody* rb : bodies_) {
     if (!world_->IsMoving(rb->body_)) continue;
     int depth = 0;
-    for (const GameObject* o = rb->gameObject().Parent(); o != nullptr; o = o->Parent()) ++depth;
+    for (const GameObject* o = rb->GetGameObject().Parent(); o != nullptr; o = o->Parent()) ++depth;
     nested = nested || depth > 0;
     moves_.push_back({depth, rb});
   }
@@ -366,7 +366,7 @@ void PhysicsWorld::WriteBack() {
   for (const Move& move : moves_) {
     RigidBody* rb = move.body;
     const Pose pose = world_->PivotPose(rb->body_);
-    GameObject& object = rb->gameObject();
+    GameObject& object = rb->GetGameObject();
     object.SetPositionAndRotation(pose.position, pose.rotation);
     rb->seenVersion_ = rb->writtenVersion_ = CleanVersion(object);
   }

@@ -187,8 +187,8 @@ RagdollParts AddRagdoll(const RagdollBones& bones, const RagdollSettings& settin
     }
     if (fault.empty()) continue;
     if (any != nullptr && any->GetScene() != nullptr)
-      any->GetScene()->engine().GetLog().Warning("ragdoll: {}: {}; no ragdoll added",
-                                                 Info(role).name, fault);
+      any->GetScene()->GetEngine().GetLog().Warning("ragdoll: {}: {}; no ragdoll added",
+                                                    Info(role).name, fault);
     return {};
   }
 

@@ -52,10 +52,10 @@ bool Ragdoll::Build() {
       {R::UpperLegR, &upperLegR}, {R::LowerLegR, &lowerLegR}};
   RagdollBones bones;
   for (const auto& [role, name] : names) {
-    bones[role] = FindBelow(gameObject(), *name);
+    bones[role] = FindBelow(GetGameObject(), *name);
     if (bones[role] != nullptr) continue;
-    engine().GetLog().Warning("Ragdoll on '{}': no bone named '{}' for the {}; no ragdoll",
-                              gameObject().Name(), *name, RagdollRoleName(role));
+    GetEngine().GetLog().Warning("Ragdoll on '{}': no bone named '{}' for the {}; no ragdoll",
+                                 GetGameObject().Name(), *name, RagdollRoleName(role));
     failed_ = true;
     return false;
   }

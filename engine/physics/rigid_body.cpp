@@ -40,7 +40,7 @@ void RigidBody::VisitFields(FieldVisitor& v) {
 }
 
 void RigidBody::OnEnable() {
-  PhysicsWorld::Of(engine()).AddBody(this);
+  PhysicsWorld::Of(GetEngine()).AddBody(this);
 }
 
 void RigidBody::OnDisable() {
@@ -72,7 +72,7 @@ void RigidBody::SetAngularVelocity(const glm::vec3& w) {
 
 glm::vec3 RigidBody::WorldCenterOfMass() const {
   return body_ != nullptr ? physics_detail::Backend(*world_).WorldCentreOfMass(body_)
-                          : gameObject().Position();
+                          : GetGameObject().Position();
 }
 
 void RigidBody::AddForce(const glm::vec3& force, ForceMode mode) {

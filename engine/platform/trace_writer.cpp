@@ -10,7 +10,7 @@ namespace ink {
 namespace {
 
 std::string OwnerName(const Object* owner) {
-  if (const auto* c = dynamic_cast<const Component*>(owner)) return c->gameObject().Name();
+  if (const auto* c = dynamic_cast<const Component*>(owner)) return c->GetGameObject().Name();
   if (const auto* o = dynamic_cast<const GameObject*>(owner)) return o->Name();
   return "";
 }

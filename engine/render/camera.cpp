@@ -11,14 +11,14 @@ namespace ink {
 
 void Camera::Awake() {
   // A scene with a camera draws: make sure its render system exists.
-  scene().GetSystem<RenderSystem>();
+  GetScene().GetSystem<RenderSystem>();
 }
 
 int Camera::PixelWidth() const {
-  return engine().ScreenWidth();
+  return GetEngine().ScreenWidth();
 }
 int Camera::PixelHeight() const {
-  return engine().ScreenHeight();
+  return GetEngine().ScreenHeight();
 }
 
 float Camera::Aspect() const {
@@ -28,7 +28,7 @@ float Camera::Aspect() const {
 
 glm::mat4 Camera::ViewMatrix() const {
   // The object's frame looks along +z; GL's camera space looks along -z, so flip z.
-  const GameObject& object = gameObject();
+  const GameObject& object = GetGameObject();
   const glm::mat4 rigid =
       glm::translate(glm::mat4(1.0f), object.Position()) * glm::mat4_cast(object.Rotation());
   return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(rigid);
@@ -45,8 +45,8 @@ glm::mat4 Camera::ProjectionMatrix() const {
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screenPoint) const {
   const glm::vec3 nearPoint = ScreenToWorldPoint({screenPoint, nearClipPlane});
-  if (orthographic) return {nearPoint, gameObject().Forward()};
-  const glm::vec3 origin = gameObject().Position();
+  if (orthographic) return {nearPoint, GetGameObject().Forward()};
+  const glm::vec3 origin = GetGameObject().Position();
   return {origin, glm::normalize(nearPoint - origin)};
 }
 
@@ -76,7 +76,7 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
 
 Camera* Camera::Main(Engine& engine) {
   for (Camera* camera : engine.FindObjectsOfType<Camera>())
-    if (camera->gameObject().CompareTag("MainCamera")) return camera;
+    if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
   return nullptr;
 }
 

@@ -17,9 +17,9 @@ void MeshRenderer::SetMaterial(std::shared_ptr<Material> m) {
 }
 
 Bounds MeshRenderer::GetBounds() const {
-  const MeshFilter* filter = gameObject().GetComponent<MeshFilter>();
-  if (filter == nullptr || !filter->mesh) return {gameObject().Position(), glm::vec3(0.0f)};
-  return filter->mesh->GetBounds().Transformed(gameObject().LocalToWorldMatrix());
+  const MeshFilter* filter = GetGameObject().GetComponent<MeshFilter>();
+  if (filter == nullptr || !filter->mesh) return {GetGameObject().Position(), glm::vec3(0.0f)};
+  return filter->mesh->GetBounds().Transformed(GetGameObject().LocalToWorldMatrix());
 }
 
 }  // namespace ink

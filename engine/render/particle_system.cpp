@@ -70,13 +70,13 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
 }
 
 void ParticleSystem::Awake() {
-  engine().GetSystem<ParticleSimulation>().Add(this);
+  GetEngine().GetSystem<ParticleSimulation>().Add(this);
   if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::Play(bool withChildren) {
   if (withChildren) {
-    for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
       child->Play(false);
     return;
   }
@@ -87,7 +87,7 @@ void ParticleSystem::Play(bool withChildren) {
 
 void ParticleSystem::Stop(bool withChildren, bool clear) {
   if (withChildren) {
-    for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
       child->Stop(false, clear);
     return;
   }
@@ -97,7 +97,7 @@ void ParticleSystem::Stop(bool withChildren, bool clear) {
 
 void ParticleSystem::Clear(bool withChildren) {
   if (withChildren) {
-    for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+    for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
       child->Clear(false);
     return;
   }
@@ -110,7 +110,7 @@ bool ParticleSystem::IsEmitting() const {
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
   if (!withChildren) return IsEmitting() || !particles_.empty();
-  for (ParticleSystem* child : gameObject().GetComponentsInChildren<ParticleSystem>(true))
+  for (ParticleSystem* child : GetGameObject().GetComponentsInChildren<ParticleSystem>(true))
     if (child->IsAlive(false)) return true;
   return false;
 }
@@ -151,7 +151,7 @@ void ParticleSystem::EmitOne() {
                                  : randomColors[static_cast<size_t>(
                                        random.Range(0, static_cast<int>(randomColors.size())))];
   if (simulationSpace == ParticleSpace::World) {
-    const GameObject& object = gameObject();
+    const GameObject& object = GetGameObject();
     p.position = object.TransformPoint(localPosition);
     p.velocity = object.TransformDirection(localDirection) * speed;
   } else {
@@ -165,7 +165,7 @@ void ParticleSystem::Simulate(float dt) {
   // Age and move what is out; gravity pulls along world -y (local space: the object's -y).
   glm::vec3 gravity{0.0f, -9.81f * gravityModifier, 0.0f};
   if (simulationSpace == ParticleSpace::Local && gravityModifier != 0.0f)
-    gravity = gameObject().InverseTransformDirection(gravity);
+    gravity = GetGameObject().InverseTransformDirection(gravity);
   for (Particle& p : particles_) {
     p.age += dt;
     p.velocity += gravity * dt;

@@ -181,9 +181,9 @@ std::shared_ptr<Mesh> BuiltinMesh(std::string_view name) {
 std::shared_ptr<Mesh> ReadMesh(const FieldValue& j) {
   if (!j.IsObject()) throw ContentError("a mesh is a JSON object");
   j.ForEachMember([](std::string_view key, const FieldValue&) {
-    static constexpr std::string_view kKeys[] = {
-        "name", "primitive", "vertices", "normals", "uvs", "colors", "triangles", "boneIndices",
-        "boneWeights"};
+    static constexpr std::string_view kKeys[] = {"name",      "primitive",   "vertices",
+                                                 "normals",   "uvs",         "colors",
+                                                 "triangles", "boneIndices", "boneWeights"};
     if (std::find(std::begin(kKeys), std::end(kKeys), key) == std::end(kKeys))
       throw ContentError("unknown mesh field \"" + std::string(key) + "\"");
   });

@@ -6,7 +6,7 @@
 namespace ink {
 
 void RenderSystem::Run(Phase, float) {
-  Engine& engine = scene_.engine();
+  Engine& engine = scene_.GetEngine();
   // The active scene's system draws the frame, kept objects included; others stay idle.
   if (&engine.ActiveScene() != &scene_) return;
   Graphics* graphics = engine.FindSystem<Graphics>();

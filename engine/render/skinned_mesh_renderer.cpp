@@ -30,7 +30,7 @@ void SkinnedMeshRenderer::SetInverseBindMatrices(std::vector<glm::mat4> matrices
 }
 
 void SkinnedMeshRenderer::BindToCurrentPose() {
-  const glm::mat4& self = gameObject().LocalToWorldMatrix();
+  const glm::mat4& self = GetGameObject().LocalToWorldMatrix();
   inverseBindMatrices_.resize(bones_.size());
   for (size_t i = 0; i < bones_.size(); ++i) {
     const GameObject* bone = bones_[i].Get();
@@ -51,7 +51,7 @@ void SkinnedMeshRenderer::CheckSetup(bool matricesToo) const {
     log::Warning(
         "SkinnedMeshRenderer on '{}': {} bones, more than the {} a skinned mesh is drawn with; "
         "bones from number {} on do not move the mesh",
-        gameObject().Name(), bones, kMaxSkinBones, kMaxSkinBones + 1);
+        GetGameObject().Name(), bones, kMaxSkinBones, kMaxSkinBones + 1);
     warnedBones_ = bones;
   }
   const size_t matrices = inverseBindMatrices_.size();
@@ -59,7 +59,7 @@ void SkinnedMeshRenderer::CheckSetup(bool matricesToo) const {
     log::Warning(
         "SkinnedMeshRenderer on '{}': {} bones but {} inverse bind matrices; the rest count as "
         "the identity",
-        gameObject().Name(), bones_.size(), matrices);
+        GetGameObject().Name(), bones_.size(), matrices);
     warnedMatrices_ = matrices;
   }
 }
@@ -68,7 +68,7 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<glm::mat4>& out) const
   out.clear();
   if (!mesh || !mesh->HasBoneInfluences()) return;
   CheckSetup(true);
-  const glm::mat4& self = gameObject().LocalToWorldMatrix();
+  const glm::mat4& self = GetGameObject().LocalToWorldMatrix();
   const size_t count = std::min(mesh->BoneCount(), kMaxSkinBones);
   out.resize(count);
   for (size_t i = 0; i < count; ++i) {
@@ -84,8 +84,8 @@ void SkinnedMeshRenderer::ComputeSkinMatrices(std::vector<glm::mat4>& out) const
 }
 
 Bounds SkinnedMeshRenderer::BoundsFor(std::span<const glm::mat4> skinMatrices) const {
-  const glm::mat4& self = gameObject().LocalToWorldMatrix();
-  if (!mesh) return {gameObject().Position(), glm::vec3(0.0f)};
+  const glm::mat4& self = GetGameObject().LocalToWorldMatrix();
+  if (!mesh) return {GetGameObject().Position(), glm::vec3(0.0f)};
   if (!mesh->HasBoneInfluences()) return mesh->GetBounds().Transformed(self);
   VertexBox world;
   auto add = [&world](const Bounds& b) {
@@ -99,7 +99,7 @@ Bounds SkinnedMeshRenderer::BoundsFor(std::span<const glm::mat4> skinMatrices) c
     add(boxes[i].bounds.Transformed(i < skinMatrices.size() ? skinMatrices[i] : self));
   }
   if (!mesh->UnweightedBox().empty) add(mesh->UnweightedBox().bounds.Transformed(self));
-  return world.empty ? Bounds{gameObject().Position(), glm::vec3(0.0f)} : world.bounds;
+  return world.empty ? Bounds{GetGameObject().Position(), glm::vec3(0.0f)} : world.bounds;
 }
 
 Bounds SkinnedMeshRenderer::GetBounds() const {

@@ -8,7 +8,7 @@
 // nothing, so handles may be kept and used at any time.
 //
 //   DOLocalMove(*coin, {0, 7, 0}, 0.5f).OnComplete([this] { Arrive(); });
-//   NewSequence(engine()).AppendCallback(show).AppendInterval(1.5f).AppendCallback(hide);
+//   NewSequence(GetEngine()).AppendCallback(show).AppendInterval(1.5f).AppendCallback(hide);
 
 #include <functional>
 #include <memory>

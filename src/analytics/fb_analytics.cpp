@@ -6,14 +6,14 @@
 #include "src/analytics/services.hpp"
 #include "src/analytics/single_instance.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void FBAnalytics::Awake() {
   if (!ClaimSingleInstance(*this, Instance)) return;
 }
 
 void FBAnalytics::Init() {
-  auto& services = engine().GetSystem<GameServices>();
+  auto& services = GetEngine().GetSystem<GameServices>();
   SocialService& social = services.Social();
   if (social.IsInitialized()) {
     social.ActivateApp();
@@ -31,7 +31,7 @@ void FBAnalytics::Init() {
 }
 
 void FBAnalytics::InitCallback() {
-  SocialService& social = engine().GetSystem<GameServices>().Social();
+  SocialService& social = GetEngine().GetSystem<GameServices>().Social();
   if (social.IsInitialized()) {
     social.ActivateApp();
   } else {
@@ -41,4 +41,4 @@ void FBAnalytics::InitCallback() {
 
 void FBAnalytics::OnHideGame(bool /*isGameShown*/) {}
 
-}  // namespace ink
+}  // namespace ink::game

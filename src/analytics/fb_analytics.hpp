@@ -6,7 +6,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class FBAnalytics : public Component {
  public:
@@ -21,4 +21,4 @@ class FBAnalytics : public Component {
   void OnHideGame(bool isGameShown);
 };
 
-}  // namespace ink
+}  // namespace ink::game

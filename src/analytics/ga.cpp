@@ -7,7 +7,7 @@
 #include "src/analytics/services.hpp"
 #include "src/analytics/single_instance.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void GA::Awake() {
   if (!ClaimSingleInstance(*this, Instance)) return;
@@ -15,7 +15,7 @@ void GA::Awake() {
 }
 
 void GA::Init() {
-  auto& services = engine().GetSystem<GameServices>();
+  auto& services = GetEngine().GetSystem<GameServices>();
   services.Analytics().Initialize(services.settings);
 }
 
@@ -33,7 +33,7 @@ void GA::OnStageFail(int stageId) {
 
 void GA::Send(const char* status, int stageId, std::optional<int> score) {
   ProgressionEvent event{status, {platform::AppVersion(), FormatNumber(stageId, "00000")}, score};
-  engine().GetSystem<GameServices>().Analytics().SendProgression(event);
+  GetEngine().GetSystem<GameServices>().Analytics().SendProgression(event);
 }
 
-}  // namespace ink
+}  // namespace ink::game

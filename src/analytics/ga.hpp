@@ -8,7 +8,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 
-namespace ink {
+namespace ink::game {
 
 struct ProgressionEvent;
 
@@ -28,4 +28,4 @@ class GA : public Component {
   void Send(const char* status, int stageId, std::optional<int> score);
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -6,7 +6,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 void ReadSetting(const Json& group, const char* groupName, const char* key, const char* envVar,
@@ -92,4 +92,4 @@ SocialService& GameServices::Social() {
   return *social_;
 }
 
-}  // namespace ink
+}  // namespace ink::game

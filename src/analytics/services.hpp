@@ -15,8 +15,10 @@
 #include "engine/core/system.hpp"
 
 namespace ink {
-
 class Engine;
+}  // namespace ink
+
+namespace ink::game {
 
 // Keys and settings of the services: from Settings.json's "services" object, each overridable
 // by an environment variable (named beside each field).
@@ -106,4 +108,4 @@ class GameServices final : public System {
   std::unique_ptr<SocialService> social_;
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -5,20 +5,20 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
-namespace ink {
+namespace ink::game {
 
 // Makes `self` the kept instance, or removes it when one exists already. True when kept.
 template <class T>
 bool ClaimSingleInstance(T& self, Ref<T>& instance) {
   if (instance) {
     // The warning's wording is the one the game has always logged for a duplicate.
-    self.engine().GetLog().Warning("There is already an instance of GameManager.");
-    self.engine().Destroy(&self.gameObject());
+    self.GetEngine().GetLog().Warning("There is already an instance of GameManager.");
+    self.GetEngine().Destroy(&self.GetGameObject());
     return false;
   }
-  self.engine().DontDestroyOnLoad(&self.gameObject());
+  self.GetEngine().DontDestroyOnLoad(&self.GetGameObject());
   instance = &self;
   return true;
 }
 
-}  // namespace ink
+}  // namespace ink::game

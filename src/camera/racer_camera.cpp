@@ -4,7 +4,7 @@
 #include "engine/math/math.hpp"
 #include "engine/render/camera.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void RacerCamera::VisitFields(FieldVisitor& v) {
   v("lockYRotation", lockYRotation);
@@ -32,10 +32,10 @@ void RacerCamera::SwitchCamera(CameraType type, bool tween, float tweenDuration,
 
 Routine RacerCamera::LocalTransition(CameraLocation cameraLocation, float duration,
                                      std::function<void()> callback) {
-  Camera* main = Camera::Main(engine());
+  Camera* main = Camera::Main(GetEngine());
   if (!main) co_return;
   // Weak: the camera may go with the scene while the transition waits.
-  Ref<GameObject> camera(&main->gameObject());
+  Ref<GameObject> camera(&main->GetGameObject());
   transition = true;
   const glm::quat endRotation = EulerToQuat(cameraLocation.rotation);
   if (duration == 0.0f) {
@@ -62,6 +62,12 @@ Routine RacerCamera::LocalTransition(CameraLocation cameraLocation, float durati
   if (callback) callback();
   transition = false;
 }
+
+}  // namespace ink::game
+
+namespace ink {
+
+using game::RacerCamera;
 
 void FieldTraits<RacerCamera::CameraLocation>::Read(RacerCamera::CameraLocation& f,
                                                     const FieldValue& v, LoadContext& ctx) {

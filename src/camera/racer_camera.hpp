@@ -11,7 +11,7 @@
 #include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class RacerCamera : public Component {
  public:
@@ -53,9 +53,12 @@ class RacerCamera : public Component {
                           std::function<void()> callback);
 };
 
-template <>
-struct FieldTraits<RacerCamera::CameraLocation> : PlainFieldTraits<RacerCamera::CameraLocation> {
-  static void Read(RacerCamera::CameraLocation& f, const FieldValue& v, LoadContext& ctx);
-};
+}  // namespace ink::game
 
-}  // namespace ink
+// Field reading is the engine's: its traits for the game's types live in its namespace.
+template <>
+struct ink::FieldTraits<ink::game::RacerCamera::CameraLocation>
+    : ink::PlainFieldTraits<ink::game::RacerCamera::CameraLocation> {
+  static void Read(ink::game::RacerCamera::CameraLocation& f, const FieldValue& v,
+                   LoadContext& ctx);
+};

@@ -3,7 +3,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "src/enemies/wave.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void FollowPlayer::VisitFields(FieldVisitor& v) {
   v("skin", skin);
@@ -24,4 +24,4 @@ void FollowPlayer::PopBaloon(int hitId) {
   hitId_ = hitId;
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -7,8 +7,11 @@
 #include "engine/math/color.hpp"
 
 namespace ink {
-
 class MeshRenderer;
+}  // namespace ink
+
+namespace ink::game {
+
 class Wave;
 
 class FollowPlayer : public Component {
@@ -40,4 +43,4 @@ class FollowPlayer : public Component {
   int hitId_ = 0;
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -3,7 +3,7 @@
 
 #include "engine/core/component.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class Row : public Component {
  public:
@@ -12,4 +12,4 @@ class Row : public Component {
   void VisitFields(FieldVisitor& v) override { v("activated", activated); }
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -5,20 +5,20 @@
 #include "src/enemies/follow_player.hpp"
 #include "src/enemies/row.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void Wave::Init(const Color& enemyColor) {
   rows.clear();
-  for (Row* row : gameObject().GetComponentsInChildren<Row>()) rows.emplace_back(row);
-  const auto found = gameObject().GetComponentsInChildren<FollowPlayer>();
+  for (Row* row : GetGameObject().GetComponentsInChildren<Row>()) rows.emplace_back(row);
+  const auto found = GetGameObject().GetComponentsInChildren<FollowPlayer>();
   for (FollowPlayer* enemy : found) {
     ++totalEnemies_;
     enemy->SetColor(enemyColor);
     enemy->SetWave(this);
   }
   for (FollowPlayer* enemy : found) {
-    enemies.emplace_back(&enemy->gameObject());
-    enemy->gameObject().SetActive(false);
+    enemies.emplace_back(&enemy->GetGameObject());
+    enemy->GetGameObject().SetActive(false);
   }
   if (activated) ActivateAllEnemies();
 }
@@ -28,7 +28,7 @@ void Wave::ActivateAllEnemies() {
     if (enemy) enemy->SetActive(true);
   if (!rows.empty()) ActivateRow(rows.front().Get());
   timeElapsed = 0.0f;
-  engine().GetLog().Info("first wave activated");
+  GetEngine().GetLog().Info("first wave activated");
 }
 
 void Wave::ActivateRow(Row* row) {
@@ -36,4 +36,4 @@ void Wave::ActivateRow(Row* row) {
   row->activated = true;
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -9,7 +9,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class FollowPlayer;
 class Row;
@@ -53,4 +53,4 @@ class Wave : public Component {
   bool waveVisible_ = false;
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -17,7 +17,7 @@
 #include "src/pools/particle_object_pool.hpp"
 #include "src/ui/ui_manager.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void GameManager::VisitFields(FieldVisitor& v) {
   v("ui", ui);
@@ -34,10 +34,10 @@ void GameManager::VisitFields(FieldVisitor& v) {
 }
 
 void GameManager::Awake() {
-  engine().Time().targetFrameRate = 60;
+  GetEngine().Time().targetFrameRate = 60;
   status_ = Status::NOT_STARTED;
   Instance = this;
-  dataFolder_ = engine().DataFolder();
+  dataFolder_ = GetEngine().DataFolder();
   if (clearAll) {
     std::error_code ec;
     std::filesystem::remove(filePath(), ec);
@@ -45,15 +45,15 @@ void GameManager::Awake() {
   playerData_ = Load();
   const int level = playerData_.Level();
   if (!LoadLevel()) return;
-  if (ink::UIManager* screens = UI()) {
+  if (ink::game::UIManager* screens = UI()) {
     screens->Init();
     screens->SetLevel(level + 1);
     screens->RefreshCoins(playerData_.Coins());
   }
   if (ParticleObjectPool* hitFx = HitFx()) hitFx->Init();
-  if (ink::RacerCamera* camera = RacerCamera())
+  if (ink::game::RacerCamera* camera = RacerCamera())
     camera->SwitchCamera(RacerCamera::CameraType::LAUNCH, true, 0.0f, nullptr);
-  if (ink::UIManager* screens = UI()) screens->SwitchScreen(UIManager::Screen::MENU_PANEL);
+  if (ink::game::UIManager* screens = UI()) screens->SwitchScreen(UIManager::Screen::MENU_PANEL);
 }
 
 bool GameManager::LoadLevel() {
@@ -61,34 +61,34 @@ bool GameManager::LoadLevel() {
   const std::string path = "Levels/Level" + std::to_string(id);
   // Without its layout the level cannot be played: the run ends with one line naming it.
   auto fail = [&](const std::string& why) {
-    engine().GetLog().Error("level layout \"{}\" cannot be used: {}", path, why);
-    engine().RequestQuit(1);
+    GetEngine().GetLog().Error("level layout \"{}\" cannot be used: {}", path, why);
+    GetEngine().RequestQuit(1);
     return false;
   };
   PrefabRef layout;
   try {
-    layout = engine().Content().LoadPrefab(path);
+    layout = GetEngine().Content().LoadPrefab(path);
   } catch (const ContentError& e) {
     return fail(e.what());
   }
   if (!layout || !layout->Root().GetComponent<Level>())
     return fail("its root object has no Level component");
 
-  GameObject* copy = scene().Instantiate(*layout);
+  GameObject* copy = GetScene().Instantiate(*layout);
   Level* level = copy->GetComponent<Level>();
   // The walkable ground of the placed layout becomes the scene's navigation mesh before anyone
   // is given a destination on it.
   // A layout whose ground cannot be walked ends the run; the navigation system has named why.
   if (copy->GetComponentInChildren<NavMeshSource>() &&
-      !scene().GetSystem<NavigationSystem>().BuildFromLayout(*copy)) {
-    engine().RequestQuit(1);
+      !GetScene().GetSystem<NavigationSystem>().BuildFromLayout(*copy)) {
+    GetEngine().RequestQuit(1);
     return false;
   }
   std::vector<Ref<Wave>> found;
   for (Wave* wave : copy->GetComponentsInChildren<Wave>())
     if (wave->Enabled()) found.emplace_back(wave);
 
-  ink::PlayerControl* playerControl = PlayerControl();
+  ink::game::PlayerControl* playerControl = PlayerControl();
   if (playerControl) playerControl->SetHatColor(level->hatColor, level->hatShadedColor);
   totalEnemies = 0;
   for (const Ref<Wave>& wave : found) {
@@ -103,11 +103,11 @@ bool GameManager::LoadLevel() {
   return true;
 }
 
-ink::UIManager* GameManager::UI() {
+ink::game::UIManager* GameManager::UI() {
   return Instance ? Instance->ui.Get() : nullptr;
 }
 
-ink::PlayerControl* GameManager::PlayerControl() {
+ink::game::PlayerControl* GameManager::PlayerControl() {
   return Instance ? Instance->player.Get() : nullptr;
 }
 
@@ -121,7 +121,7 @@ ParticleObjectPool* GameManager::HitFx() {
   return Instance ? Instance->particlePoolFx.Get() : nullptr;
 }
 
-ink::RacerCamera* GameManager::RacerCamera() {
+ink::game::RacerCamera* GameManager::RacerCamera() {
   return Instance ? Instance->racerCamera.Get() : nullptr;
 }
 
@@ -132,8 +132,8 @@ std::string GameManager::filePath() {
 void GameManager::StartGame() {
   if (status_ != Status::NOT_STARTED) return;
   status_ = Status::STARTED;
-  if (ink::PlayerControl* p = PlayerControl()) p->Init();
-  if (ink::RacerCamera* camera = RacerCamera())
+  if (ink::game::PlayerControl* p = PlayerControl()) p->Init();
+  if (ink::game::RacerCamera* camera = RacerCamera())
     camera->SwitchCamera(RacerCamera::CameraType::MOVE, true, 0.5f, nullptr);
   if (GA::Instance) GA::Instance->OnStageStart(playerData_.Level());
 }
@@ -142,16 +142,16 @@ void GameManager::GameOver(bool success) {
   if (success) {
     PlayConfetti();
     if (GA::Instance) GA::Instance->OnStageComple(playerData_.Level());
-    if (ink::PlayerControl* p = PlayerControl()) p->FaceCamera();
-    if (ink::UIManager* screens = UI())
+    if (ink::game::PlayerControl* p = PlayerControl()) p->FaceCamera();
+    if (ink::game::UIManager* screens = UI())
       screens->SwitchScreen(UIManager::Screen::LEVEL_COMPLETE_PANEL);
     playerData_.RaiseLevel();
     Save();
     status_ = Status::COMPLETED;
-    if (ink::RacerCamera* camera = RacerCamera())
+    if (ink::game::RacerCamera* camera = RacerCamera())
       camera->SwitchCamera(RacerCamera::CameraType::END, true, 0.5f, nullptr);
   } else {
-    if (ink::UIManager* screens = UI())
+    if (ink::game::UIManager* screens = UI())
       screens->SwitchScreen(UIManager::Screen::LEVEL_FAILED_PANEL);
     status_ = Status::FAILED;
     if (GA::Instance) GA::Instance->OnStageFail(playerData_.Level());
@@ -179,7 +179,7 @@ PrefabRef GameManager::FindWeaponTemplate(int turn) const {
   return item ? item->WeaponTemplate() : nullptr;
 }
 
-ink::PlayerData GameManager::Load() {
+ink::game::PlayerData GameManager::Load() {
   playerData_ = ReadSaveFile(filePath());
   return playerData_;
 }
@@ -188,4 +188,4 @@ void GameManager::Save() {
   WriteSaveFile(filePath(), playerData_);
 }
 
-}  // namespace ink
+}  // namespace ink::game

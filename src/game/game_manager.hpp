@@ -15,10 +15,13 @@
 #include "src/game/player_data.hpp"
 
 namespace ink {
+class ParticleSystem;
+}  // namespace ink
+
+namespace ink::game {
 
 class Inventory;
 class ParticleObjectPool;
-class ParticleSystem;
 class PlayerControl;
 class RacerCamera;
 class UIManager;
@@ -33,29 +36,29 @@ class GameManager : public Component {
   static inline int totalEnemies = 0;
   static inline int baloonIndex = 0;
 
-  Ref<ink::UIManager> ui;
+  Ref<ink::game::UIManager> ui;
   bool clearAll = false;
   Ref<ParticleSystem> confettiPS;
   std::vector<Ref<ParticleSystem>> targetConfettis;
-  Ref<ink::PlayerControl> player;
+  Ref<ink::game::PlayerControl> player;
   std::vector<Color> colors;
   std::shared_ptr<Inventory> inventory;
   bool test = false;
   int testLevelId = 0;
   Ref<ParticleObjectPool> particlePoolFx;
   std::vector<Ref<Wave>> waves;  // of the loaded layout; written only by level loading
-  Ref<ink::RacerCamera> racerCamera;
+  Ref<ink::game::RacerCamera> racerCamera;
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
 
   static Status status() { return status_; }
-  static ink::PlayerData& PlayerData() { return playerData_; }
-  static ink::UIManager* UI();
-  static ink::PlayerControl* PlayerControl();
+  static ink::game::PlayerData& PlayerData() { return playerData_; }
+  static ink::game::UIManager* UI();
+  static ink::game::PlayerControl* PlayerControl();
   static const std::vector<Color>& BaloonColors();
   static ParticleObjectPool* HitFx();
-  static ink::RacerCamera* RacerCamera();
+  static ink::game::RacerCamera* RacerCamera();
   // The save file: the engine's data folder + "/inkforge.dat".
   static std::string filePath();
 
@@ -68,7 +71,7 @@ class GameManager : public Component {
   PrefabRef FindWeaponTemplate(int turn) const;
 
   // Reads the record from the save file (a new one when there is none) and keeps it.
-  ink::PlayerData Load();
+  ink::game::PlayerData Load();
   // Writes the kept record to the save file.
   static void Save();
 
@@ -78,8 +81,8 @@ class GameManager : public Component {
   bool LoadLevel();
 
   static inline Status status_ = Status::NOT_STARTED;
-  static inline ink::PlayerData playerData_;
+  static inline ink::game::PlayerData playerData_;
   static inline std::string dataFolder_ = ".";
 };
 
-}  // namespace ink
+}  // namespace ink::game

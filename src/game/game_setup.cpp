@@ -32,7 +32,7 @@
 #include "src/ui/ui_manager.hpp"
 #include "src/weapon/weapon_components.hpp"
 
-namespace ink {
+namespace ink::game {
 
 namespace {
 
@@ -96,4 +96,4 @@ ContentLibrary& SetUpGame(Engine& engine, const std::filesystem::path& root) {
   return ref;
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -9,6 +9,9 @@ namespace ink {
 class ComponentRegistry;
 class ContentLibrary;
 class Engine;
+}  // namespace ink
+
+namespace ink::game {
 
 // Makes every component class of the engine and the game known to content by name.
 void RegisterAllComponents(ComponentRegistry& registry);
@@ -18,4 +21,4 @@ std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& 
 // Registers everything and gives `engine` the content at `root` (kept by the engine).
 ContentLibrary& SetUpGame(Engine& engine, const std::filesystem::path& root);
 
-}  // namespace ink
+}  // namespace ink::game

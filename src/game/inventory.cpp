@@ -1,6 +1,6 @@
 #include "src/game/inventory.hpp"
 
-namespace ink {
+namespace ink::game {
 
 const Item* Inventory::FindItem(int id) const {
   for (const Item& item : items)
@@ -34,4 +34,4 @@ std::shared_ptr<Inventory> Inventory::Read(const FieldValue& json, LoadContext& 
   return inventory;
 }
 
-}  // namespace ink
+}  // namespace ink::game

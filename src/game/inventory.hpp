@@ -10,7 +10,7 @@
 #include "engine/core/fields.hpp"
 #include "engine/core/prefab.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class Item {
  public:
@@ -34,4 +34,4 @@ class Inventory {
   static std::shared_ptr<Inventory> Read(const FieldValue& json, LoadContext& context);
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -2,7 +2,7 @@
 
 #include "engine/render/mesh_renderer.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void Level::Awake() {
   if (!platform) return;
@@ -12,4 +12,4 @@ void Level::Awake() {
     renderer->sharedMaterial->SetColor("_BaseColor", platformColor);
 }
 
-}  // namespace ink
+}  // namespace ink::game

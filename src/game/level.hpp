@@ -6,7 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class Level : public Component {
  public:
@@ -38,4 +38,4 @@ class Level : public Component {
   void Awake() override;
 };
 
-}  // namespace ink
+}  // namespace ink::game

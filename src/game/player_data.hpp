@@ -7,7 +7,7 @@
 
 #include "engine/content/json.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class PlayerData {
  public:
@@ -104,4 +104,4 @@ class PlayerData {
   Json unknownKeys = Json::object();
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -19,7 +19,7 @@
 
 #include "engine/core/log.hpp"
 
-namespace ink {
+namespace ink::game {
 
 // The table of known keys, in file order, with the field each one fills.
 struct PlayerDataCodec {
@@ -379,4 +379,4 @@ bool WriteSaveFile(const std::string& path, const PlayerData& data) {
   return !temporary.empty() && ReplaceSaveFile(temporary, path);
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -13,7 +13,7 @@
 
 #include "src/game/player_data.hpp"
 
-namespace ink {
+namespace ink::game {
 
 // Limits of a usable save file. A record is well under a kilobyte; the bounds only keep a
 // damaged or hostile file from exhausting memory or the stack.
@@ -59,4 +59,4 @@ bool ReplaceSaveFile(const std::string& temporaryPath, const std::string& path);
 // rename failed.
 std::string KeepAside(const std::string& path);
 
-}  // namespace ink
+}  // namespace ink::game

@@ -14,7 +14,7 @@
 #include "src/game/game_manager.hpp"
 #include "src/weapon/weapon_builder.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void PlayerControl::VisitFields(FieldVisitor& v) {
   v("weaponBuilder", weaponBuilder);
@@ -83,15 +83,15 @@ void PlayerControl::EnableFov1(bool enable) {
 }
 
 void PlayerControl::OnWaveActivated() {
-  engine().GetLog().Info("OnWaveActivated ");
+  GetEngine().GetLog().Info("OnWaveActivated ");
   waveFound_ = true;
 }
 
 void PlayerControl::OnWaveComplete() {
-  engine().GetLog().Info("OnWaveComplete ");
+  GetEngine().GetLog().Info("OnWaveComplete ");
   if (zoneClearedImg) {
-    Ref<GameObject> banner(&zoneClearedImg->gameObject());
-    NewSequence(engine())
+    Ref<GameObject> banner(&zoneClearedImg->GetGameObject());
+    NewSequence(GetEngine())
         .AppendCallback([banner] {
           if (banner) banner->SetActive(true);
         })
@@ -120,4 +120,4 @@ void PlayerControl::UpdateProgress() {
                            static_cast<float>(GameManager::totalEnemies));
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -11,13 +11,16 @@
 #include "engine/math/color.hpp"
 
 namespace ink {
-
-class FollowPlayer;
 class MeshRenderer;
 class NavMeshAgent;
 class Slider;
 class Text;
 class UIImage;
+}  // namespace ink
+
+namespace ink::game {
+
+class FollowPlayer;
 class Wave;
 class WeaponBuilder;
 
@@ -73,4 +76,4 @@ class PlayerControl : public Component {
   bool waveFound_ = false;
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -2,13 +2,13 @@
 
 #include "engine/core/scene.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void DefaultObjectPool::InitPool() {
   if (!objectToPool) return;
   for (int i = 0; i < poolCapacity; ++i) {
-    GameObject* copy = scene().Instantiate(*objectToPool);
-    copy->SetParent(&gameObject(), true);
+    GameObject* copy = GetScene().Instantiate(*objectToPool);
+    copy->SetParent(&GetGameObject(), true);
     queue.push_back(copy);
     copy->SetActive(false);
   }
@@ -29,8 +29,8 @@ GameObject* DefaultObjectPool::Take() {
 void DefaultObjectPool::Return(GameObject* go) {
   if (!go) return;
   queue.push_back(go);
-  go->SetParent(&gameObject(), true);
+  go->SetParent(&GetGameObject(), true);
   go->SetActive(false);
 }
 
-}  // namespace ink
+}  // namespace ink::game

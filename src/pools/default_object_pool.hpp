@@ -9,7 +9,7 @@
 #include "engine/core/prefab.hpp"
 #include "src/pools/pool_capacity.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class DefaultObjectPool : public Component {
  public:
@@ -30,4 +30,4 @@ class DefaultObjectPool : public Component {
   void Return(GameObject* go);
 };
 
-}  // namespace ink
+}  // namespace ink::game

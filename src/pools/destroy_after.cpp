@@ -2,10 +2,10 @@
 
 #include "engine/core/engine.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void DestroyAfter::DestroyAfter1(float howmuchtime) {
-  engine().Destroy(&gameObject(), howmuchtime);
+  GetEngine().Destroy(&GetGameObject(), howmuchtime);
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -3,11 +3,11 @@
 
 #include "engine/core/component.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class DestroyAfter : public Component {
  public:
   void DestroyAfter1(float howmuchtime);
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -4,7 +4,7 @@
 #include "engine/render/particle_system.hpp"
 #include "src/pools/pooled_particle.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void ParticleObjectPool::Init() {
   Refill();
@@ -14,7 +14,7 @@ void ParticleObjectPool::Refill() {
   if (!cubeTemplate) return;
   const int missing = capacity - static_cast<int>(pool.size());
   for (int i = 0; i < missing; ++i) {
-    GameObject* copy = scene().Instantiate(*cubeTemplate);
+    GameObject* copy = GetScene().Instantiate(*cubeTemplate);
     auto* effect = copy->GetComponent<PooledParticle>();
     if (!effect) effect = copy->AddComponent<PooledParticle>();
     Ref<ParticleObjectPool> self(this);
@@ -23,7 +23,7 @@ void ParticleObjectPool::Refill() {
     });
     copy->SetActive(false);
     pool.push_back(effect);
-    copy->SetParent(&gameObject(), true);
+    copy->SetParent(&GetGameObject(), true);
   }
 }
 
@@ -33,7 +33,7 @@ void ParticleObjectPool::Spawn(const glm::vec3& position, bool scale) {
   if (pool.empty()) return;
   PooledParticle* effect = pool.front().Get();
   pool.pop_front();
-  GameObject& go = effect->gameObject();
+  GameObject& go = effect->GetGameObject();
   go.SetPosition(position);
   go.SetActive(true);
   if (scale) go.SetLocalScale(effect->originalScale * 3.0f);
@@ -50,8 +50,8 @@ void ParticleObjectPool::Spawn(const glm::vec3& position, bool scale) {
 void ParticleObjectPool::Put(PooledParticle* pooledParticle) {
   if (!pooledParticle) return;
   pool.push_back(pooledParticle);
-  pooledParticle->gameObject().SetLocalScale(pooledParticle->originalScale);
-  pooledParticle->gameObject().SetActive(false);
+  pooledParticle->GetGameObject().SetLocalScale(pooledParticle->originalScale);
+  pooledParticle->GetGameObject().SetActive(false);
 }
 
-}  // namespace ink
+}  // namespace ink::game

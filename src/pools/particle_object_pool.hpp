@@ -11,7 +11,7 @@
 #include "engine/core/prefab.hpp"
 #include "src/pools/pool_capacity.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class PooledParticle;
 
@@ -36,4 +36,4 @@ class ParticleObjectPool : public Component {
   void Put(PooledParticle* pooledParticle);
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -2,8 +2,8 @@
 // How many ready copies a pool may be asked to hold: a level needs tens; far more is a content
 // mistake that would only stall the start of the game.
 
-namespace ink {
+namespace ink::game {
 
 inline constexpr int kMaxPoolCapacity = 10000;
 
-}  // namespace ink
+}  // namespace ink::game

@@ -2,16 +2,17 @@
 
 #include "engine/render/particle_system.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void PooledParticle::Awake() {
-  originalScale = gameObject().LocalScale();
+  originalScale = GetGameObject().LocalScale();
   // The effect needs a particle system on its own object; content that forgot it gets one.
-  if (!gameObject().GetComponent<ParticleSystem>()) gameObject().AddComponent<ParticleSystem>();
+  if (!GetGameObject().GetComponent<ParticleSystem>())
+    GetGameObject().AddComponent<ParticleSystem>();
 }
 
 void PooledParticle::Start() {
-  ps = gameObject().GetComponent<ParticleSystem>();
+  ps = GetGameObject().GetComponent<ParticleSystem>();
 }
 
 void PooledParticle::Update() {
@@ -21,4 +22,4 @@ void PooledParticle::Update() {
   for (const auto& listener : listeners) listener(this);
 }
 
-}  // namespace ink
+}  // namespace ink::game

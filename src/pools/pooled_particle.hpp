@@ -11,8 +11,10 @@
 #include "engine/core/game_object.hpp"
 
 namespace ink {
-
 class ParticleSystem;
+}  // namespace ink
+
+namespace ink::game {
 
 class PooledParticle : public Component {
  public:
@@ -25,4 +27,4 @@ class PooledParticle : public Component {
   void Update() override;
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -2,7 +2,7 @@
 
 #include "engine/canvas/rect_transform.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void BaseScreen::Init() {
   Hide(true);
@@ -14,13 +14,13 @@ void BaseScreen::Show(const std::map<std::string, std::string>& /*optionalData*/
 
 void BaseScreen::Show() {
   if (auto* rect = GetComponent<RectTransform>()) rect->SetAnchoredPosition({0.0f, 0.0f});
-  gameObject().SetActive(true);
+  GetGameObject().SetActive(true);
   FadeIn();
 }
 
 void BaseScreen::Hide(bool immediate) {
   if (immediate) {
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
   } else {
     FadeOut();
   }
@@ -28,4 +28,4 @@ void BaseScreen::Hide(bool immediate) {
 
 void BaseScreen::OnSelectTool(GameObject* /*tool*/) {}
 
-}  // namespace ink
+}  // namespace ink::game

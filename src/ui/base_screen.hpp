@@ -7,7 +7,7 @@
 #include "src/ui/fader.hpp"
 #include "src/ui/ui_manager.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class BaseScreen : public Fader {
  public:
@@ -29,4 +29,4 @@ class BaseScreen : public Fader {
   virtual void OnSelectTool(GameObject* tool);
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -2,7 +2,7 @@
 
 #include "engine/canvas/button.hpp"
 
-namespace ink {
+namespace ink::game {
 
 bool ConnectFirstButton(GameObject& panel, std::function<void()> handler) {
   Button* button = panel.GetComponentInChildren<Button>(true);
@@ -11,4 +11,4 @@ bool ConnectFirstButton(GameObject& panel, std::function<void()> handler) {
   return true;
 }
 
-}  // namespace ink
+}  // namespace ink::game

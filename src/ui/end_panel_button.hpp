@@ -6,10 +6,10 @@
 
 #include "engine/core/game_object.hpp"
 
-namespace ink {
+namespace ink::game {
 
 // Adds `handler` to the onClick of the first Button on `panel` or below it (inactive ones too).
 // Returns false when there is none.
 bool ConnectFirstButton(GameObject& panel, std::function<void()> handler);
 
-}  // namespace ink
+}  // namespace ink::game

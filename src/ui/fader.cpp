@@ -4,7 +4,7 @@
 #include "engine/core/time.hpp"
 #include "engine/math/math.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void Fader::Awake() {
   m_canvasGroup = GetComponent<CanvasGroup>();
@@ -30,7 +30,7 @@ Routine Fader::Fade(float targetAlpha, bool fadingIn) {
   }
   m_canvasGroup->interactable = fadingIn;
   m_canvasGroup->blocksRaycasts = fadingIn;
-  if (!fadingIn) gameObject().SetActive(false);
+  if (!fadingIn) GetGameObject().SetActive(false);
 }
 
-}  // namespace ink
+}  // namespace ink::game

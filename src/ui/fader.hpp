@@ -7,8 +7,10 @@
 #include "engine/core/game_object.hpp"
 
 namespace ink {
-
 class CanvasGroup;
+}  // namespace ink
+
+namespace ink::game {
 
 class Fader : public Component {
  public:
@@ -28,4 +30,4 @@ class Fader : public Component {
   Routine Fade(float targetAlpha, bool fadingIn);
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -3,8 +3,8 @@
 
 #include "src/ui/base_screen.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class GamePanel : public BaseScreen {};
 
-}  // namespace ink
+}  // namespace ink::game

@@ -4,19 +4,20 @@
 #include "engine/core/log.hpp"
 #include "src/ui/end_panel_button.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void LevelCompletePanel::Awake() {
   BaseScreen::Awake();
   Ref<LevelCompletePanel> self(this);
-  if (!ConnectFirstButton(gameObject(), [self] {
+  if (!ConnectFirstButton(GetGameObject(), [self] {
         if (self) self->OnClickNextBtn();
       }))
-    engine().GetLog().Warning("LevelCompletePanel on \"{}\" has no button", gameObject().Name());
+    GetEngine().GetLog().Warning("LevelCompletePanel on \"{}\" has no button",
+                                 GetGameObject().Name());
 }
 
 void LevelCompletePanel::OnClickNextBtn() {
-  engine().LoadScene("Main");
+  GetEngine().LoadScene("Main");
 }
 
-}  // namespace ink
+}  // namespace ink::game

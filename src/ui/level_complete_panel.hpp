@@ -3,7 +3,7 @@
 
 #include "src/ui/base_screen.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class LevelCompletePanel : public BaseScreen {
  public:
@@ -11,4 +11,4 @@ class LevelCompletePanel : public BaseScreen {
   void OnClickNextBtn();
 };
 
-}  // namespace ink
+}  // namespace ink::game

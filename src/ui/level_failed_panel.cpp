@@ -4,19 +4,20 @@
 #include "engine/core/log.hpp"
 #include "src/ui/end_panel_button.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void LevelFailedPanel::Awake() {
   BaseScreen::Awake();
   Ref<LevelFailedPanel> self(this);
-  if (!ConnectFirstButton(gameObject(), [self] {
+  if (!ConnectFirstButton(GetGameObject(), [self] {
         if (self) self->OnClickRetry();
       }))
-    engine().GetLog().Warning("LevelFailedPanel on \"{}\" has no button", gameObject().Name());
+    GetEngine().GetLog().Warning("LevelFailedPanel on \"{}\" has no button",
+                                 GetGameObject().Name());
 }
 
 void LevelFailedPanel::OnClickRetry() {
-  engine().LoadScene("Main");
+  GetEngine().LoadScene("Main");
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -3,7 +3,7 @@
 
 #include "src/ui/base_screen.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class LevelFailedPanel : public BaseScreen {
  public:
@@ -11,4 +11,4 @@ class LevelFailedPanel : public BaseScreen {
   void OnClickRetry();
 };
 
-}  // namespace ink
+}  // namespace ink::game

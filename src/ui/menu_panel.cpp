@@ -3,13 +3,13 @@
 #include "engine/core/engine.hpp"
 #include "src/game/game_manager.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void MenuPanel::Update() {
-  if (!engine().GetInput().PointerDown()) return;
+  if (!GetEngine().GetInput().PointerDown()) return;
   // The play screen first, then the game: hiding the menu ends these checks.
   if (UIManager* ui = GameManager::UI()) ui->SwitchScreen(UIManager::Screen::GAME_PLAY_PANEL);
   GameManager::StartGame();
 }
 
-}  // namespace ink
+}  // namespace ink::game

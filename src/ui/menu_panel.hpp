@@ -3,11 +3,11 @@
 
 #include "src/ui/base_screen.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class MenuPanel : public BaseScreen {
  public:
   void Update() override;
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -10,7 +10,7 @@
 #include "engine/core/number_format.hpp"
 #include "src/ui/base_screen.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void UIManager::VisitFields(FieldVisitor& v) {
   v("levelTxt", levelTxt);
@@ -21,7 +21,7 @@ void UIManager::VisitFields(FieldVisitor& v) {
 
 void UIManager::Init() {
   screens.clear();
-  for (BaseScreen* panel : gameObject().GetComponentsInChildren<BaseScreen>())
+  for (BaseScreen* panel : GetGameObject().GetComponentsInChildren<BaseScreen>())
     screens.emplace_back(panel);
   for (const Ref<BaseScreen>& panel : screens) {
     panel->Init();
@@ -33,11 +33,11 @@ void UIManager::SwitchScreen(Screen screen) {
   BaseScreen* next = FindByScreen(screen);
   if (!next) {
     // Content without that panel: keep what is shown rather than leave the screen empty.
-    engine().GetLog().Warning("SwitchScreen: no panel for screen {}", static_cast<int>(screen));
+    GetEngine().GetLog().Warning("SwitchScreen: no panel for screen {}", static_cast<int>(screen));
     return;
   }
   for (const Ref<BaseScreen>& panel : screens)
-    if (panel && panel->gameObject().ActiveSelf()) panel->Hide(true);
+    if (panel && panel->GetGameObject().ActiveSelf()) panel->Hide(true);
   next->Show();
 }
 
@@ -68,7 +68,7 @@ std::vector<Graphic*> RaycastAtPointer(Engine& engine) {
 Graphic* FirstOnUiLayer(const std::vector<Graphic*>& results) {
   const int uiLayer = LayerTable::kUI;
   for (Graphic* hit : results)
-    if (hit && hit->gameObject().Layer() == uiLayer) return hit;
+    if (hit && hit->GetGameObject().Layer() == uiLayer) return hit;
   return nullptr;
 }
 
@@ -84,7 +84,7 @@ bool UIManager::IsPointerOverUIElement(const std::vector<Graphic*>& results) {
 
 GameObject* UIManager::GetObjectOverUIElement(Engine& engine) {
   Graphic* hit = FirstOnUiLayer(RaycastAtPointer(engine));
-  return hit ? &hit->gameObject() : nullptr;
+  return hit ? &hit->GetGameObject() : nullptr;
 }
 
-}  // namespace ink
+}  // namespace ink::game

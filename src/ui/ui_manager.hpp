@@ -9,11 +9,14 @@
 #include "engine/core/game_object.hpp"
 
 namespace ink {
-
-class BaseScreen;
 class Engine;
 class Graphic;
 class Text;
+}  // namespace ink
+
+namespace ink::game {
+
+class BaseScreen;
 
 class UIManager : public Component {
  public:
@@ -55,4 +58,4 @@ class UIManager : public Component {
   static GameObject* GetObjectOverUIElement(Engine& engine);
 };
 
-}  // namespace ink
+}  // namespace ink::game

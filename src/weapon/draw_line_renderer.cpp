@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void DrawLineRenderer::Init() {
   points = {};
@@ -16,4 +16,4 @@ void DrawLineRenderer::UpdateLine() {
   line->SetPositions(points);
 }
 
-}  // namespace ink
+}  // namespace ink::game

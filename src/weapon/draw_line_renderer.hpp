@@ -8,7 +8,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/render/line_renderer.hpp"
 
-namespace ink {
+namespace ink::game {
 
 class DrawLineRenderer : public Component {
  public:
@@ -23,4 +23,4 @@ class DrawLineRenderer : public Component {
   void UpdateLine();
 };
 
-}  // namespace ink
+}  // namespace ink::game

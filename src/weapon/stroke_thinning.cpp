@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-namespace ink {
+namespace ink::game {
 
 std::vector<glm::vec3> ThinStroke(const std::vector<glm::vec3>& points) {
   std::vector<glm::vec3> source = points;
@@ -28,4 +28,4 @@ std::vector<glm::vec3> ThinStroke(const std::vector<glm::vec3>& points) {
   return source;
 }
 
-}  // namespace ink
+}  // namespace ink::game

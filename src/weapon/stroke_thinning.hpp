@@ -5,7 +5,7 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-namespace ink {
+namespace ink::game {
 
 // Points closer than this (in world units, before the blade is scaled) to the point being
 // looked at are thinned out.
@@ -15,4 +15,4 @@ inline constexpr float kStrokeThinningDistance = 4.0f;
 // always kept; a stroke of three points or fewer comes back unchanged.
 std::vector<glm::vec3> ThinStroke(const std::vector<glm::vec3>& points);
 
-}  // namespace ink
+}  // namespace ink::game

@@ -15,7 +15,7 @@
 #include "src/player/player_control.hpp"
 #include "src/pools/particle_object_pool.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 constexpr float kMaxAngularVelocity = 18.0f;  // radians per second
@@ -31,7 +31,7 @@ constexpr HullOptions kWeaponHull{.exactLimit = 64, .supportDirections = 62};
 }  // namespace
 
 void Weapon::Awake() {
-  GameObject& self = gameObject();
+  GameObject& self = GetGameObject();
   if (!self.GetComponent<MeshFilter>()) self.AddComponent<MeshFilter>();
   if (!self.GetComponent<MeshRenderer>()) self.AddComponent<MeshRenderer>();
 }
@@ -42,7 +42,7 @@ void Weapon::OnEnable() {
 
 void Weapon::Update() {
   // Per frame on purpose: the spin is faster at higher frame rates.
-  gameObject().Rotate({0.0f, kSpinPerFrame, 0.0f}, Space::Self);
+  GetGameObject().Rotate({0.0f, kSpinPerFrame, 0.0f}, Space::Self);
 }
 
 void Weapon::FixedUpdate() {
@@ -61,31 +61,33 @@ void Weapon::Blast(const Collision& collision) {
   // throw hits with the newer one.
   PlayerControl* player = GameManager::PlayerControl();
   const int hitId = player ? player->hitId() : 0;
-  const glm::vec3 self = gameObject().Position();
-  glm::vec3 dir = player ? self - player->gameObject().Position() : glm::vec3(0.0f);
+  const glm::vec3 self = GetGameObject().Position();
+  glm::vec3 dir = player ? self - player->GetGameObject().Position() : glm::vec3(0.0f);
   if (glm::dot(dir, dir) > 0.0f) dir = glm::normalize(dir);
   const glm::vec3 contact = collision.contacts.empty() ? self : collision.contacts.front().point;
 
-  const std::vector<Collider*> found = PhysicsWorld::Of(engine()).OverlapSphere(
-      contact + kBlastReach * dir, kBlastRadius, enemyLayer);
+  const std::vector<Collider*> found =
+      PhysicsWorld::Of(GetEngine())
+          .OverlapSphere(contact + kBlastReach * dir, kBlastRadius, enemyLayer);
   // Hits may destroy things; hold the colliders weakly while going through them.
   std::vector<Ref<Collider>> hits(found.begin(), found.end());
   hits.resize(std::min(hits.size(), kMaxBlastHits));
   for (const Ref<Collider>& c : hits) {
     Collider* collider = c.Get();
     if (!collider) continue;
-    if (auto* enemy = collider->gameObject().GetComponent<FollowPlayer>()) enemy->PopBaloon(hitId);
+    if (auto* enemy = collider->GetGameObject().GetComponent<FollowPlayer>())
+      enemy->PopBaloon(hitId);
   }
   if (ParticleObjectPool* fx = GameManager::HitFx()) fx->Spawn(contact, false);
   lastHitId = hitId;
 }
 
 void Weapon::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().CompareTag("Destroyer")) scene().Destroy(&gameObject());
+  if (other.GetGameObject().CompareTag("Destroyer")) GetScene().Destroy(&GetGameObject());
 }
 
 void Weapon::Merge() {
-  GameObject& root = gameObject();
+  GameObject& root = GetGameObject();
   // The root's own filter comes first (it holds no mesh yet), then the active blades in order.
   std::vector<MeshFilter*> filters = root.GetComponentsInChildren<MeshFilter>(false);
   std::vector<CombineInstance> parts;
@@ -97,7 +99,7 @@ void Weapon::Merge() {
   std::vector<glm::vec3> meshHull;
   for (MeshFilter* filter : filters) {
     if (filter->mesh) {
-      const glm::mat4 matrix = filter->gameObject().LocalToWorldMatrix();
+      const glm::mat4 matrix = filter->GetGameObject().LocalToWorldMatrix();
       parts.push_back({filter->mesh, matrix});
       if (filter->mesh.get() != lastMesh) {
         lastMesh = filter->mesh.get();
@@ -106,7 +108,7 @@ void Weapon::Merge() {
       for (const glm::vec3& p : meshHull) hullPoints.push_back(glm::vec3(matrix * glm::vec4(p, 1)));
     }
     // Deactivating the root's own object switches the whole weapon off for the moment.
-    filter->gameObject().SetActive(false);
+    filter->GetGameObject().SetActive(false);
   }
   MeshFilter* own = root.GetComponent<MeshFilter>();
   if (!own) own = root.AddComponent<MeshFilter>();
@@ -129,7 +131,7 @@ void Weapon::Drop() {
 }
 
 void Weapon::AutoDestroy(float seconds) {
-  scene().Destroy(&gameObject(), seconds);
+  GetScene().Destroy(&GetGameObject(), seconds);
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -8,8 +8,10 @@
 #include "engine/core/ref.hpp"
 
 namespace ink {
-
 class RigidBody;
+}  // namespace ink
+
+namespace ink::game {
 
 class Weapon : public Component {
  public:
@@ -42,4 +44,4 @@ class Weapon : public Component {
   void Blast(const Collision& collision);
 };
 
-}  // namespace ink
+}  // namespace ink::game

@@ -15,7 +15,7 @@
 #include "engine/render/material.hpp"
 #include "engine/tween/canvas_tweens.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 constexpr float kMinInkPercent = 15.0f;  // a shorter stroke is thrown away on release
@@ -56,7 +56,7 @@ Routine WeaponBuilder::Build() {
 }
 
 void WeaponBuilder::Draw() {
-  const Input& input = engine().GetInput();
+  const Input& input = GetEngine().GetInput();
   const glm::vec2 pointer = input.PointerPosition();
 
   if (input.PointerDown()) {
@@ -68,7 +68,7 @@ void WeaponBuilder::Draw() {
     drawLength = 0.0f;
     points.clear();
     if (lineRendererTemplate) {
-      GameObject* lineObject = scene().Instantiate(*lineRendererTemplate);
+      GameObject* lineObject = GetScene().Instantiate(*lineRendererTemplate);
       DrawLineRenderer* line = lineObject->GetComponent<DrawLineRenderer>();
       if (!line) line = lineObject->AddComponent<DrawLineRenderer>();
       line->Init();
@@ -78,8 +78,8 @@ void WeaponBuilder::Draw() {
     onStartDrawing.Invoke();
   } else if (input.PointerUp()) {
     pressed = false;
-    if (GameObject* obj = drawObj.Get()) scene().Destroy(obj);
-    if (SplineComputer* spline = instantSpline.Get()) scene().Destroy(&spline->gameObject());
+    if (GameObject* obj = drawObj.Get()) GetScene().Destroy(obj);
+    if (SplineComputer* spline = instantSpline.Get()) GetScene().Destroy(&spline->GetGameObject());
     if (!drawLineRenderers.empty()) {
       if (inkUsed / inkVolume * 100.0f < kMinInkPercent) {
         DestroyStrokeLines();
@@ -119,7 +119,7 @@ void WeaponBuilder::ShowInkLeft() {
 
 void WeaponBuilder::DestroyStrokeLines() {
   for (const Ref<DrawLineRenderer>& line : drawLineRenderers)
-    if (DrawLineRenderer* l = line.Get()) scene().Destroy(&l->gameObject());
+    if (DrawLineRenderer* l = line.Get()) GetScene().Destroy(&l->GetGameObject());
   drawLineRenderers.clear();
 }
 
@@ -128,8 +128,9 @@ bool WeaponBuilder::CastDrawRay(const glm::vec2& screenPosition, glm::vec3& poin
   if (!cam) return false;
   const Ray ray = cam->ScreenPointToRay(screenPosition);
   RaycastHit hit;
-  if (!PhysicsWorld::Of(engine()).Raycast(ray.origin, ray.direction,
-                                          std::numeric_limits<float>::infinity(), drawLayer, hit))
+  if (!PhysicsWorld::Of(GetEngine())
+           .Raycast(ray.origin, ray.direction, std::numeric_limits<float>::infinity(), drawLayer,
+                    hit))
     return false;
   point = hit.point;
   return true;
@@ -148,12 +149,12 @@ glm::vec3 WeaponBuilder::WorldPosition(const glm::vec2& screenPosition) {
 
 void WeaponBuilder::RemoveExistingWeapons() {
   for (const Ref<GameObject>& w : weapons)
-    if (GameObject* obj = w.Get()) scene().Destroy(obj);
+    if (GameObject* obj = w.Get()) GetScene().Destroy(obj);
   weapons.clear();
 }
 
 void WeaponBuilder::EnableDrawCamera(bool enable) {
-  if (Camera* cam = camera.Get()) cam->gameObject().SetActive(enable);
+  if (Camera* cam = camera.Get()) cam->GetGameObject().SetActive(enable);
 }
 
 void WeaponBuilder::RenderLine() {
@@ -161,4 +162,4 @@ void WeaponBuilder::RenderLine() {
     if (DrawLineRenderer* l = line.Get()) l->UpdateLine();
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -22,13 +22,15 @@
 #include "src/weapon/weapon_event.hpp"
 
 namespace ink {
-
 class Camera;
 class Material;
 class Mesh;
 class Slider;
 class SplineComputer;
 class TubeGenerator;
+}  // namespace ink
+
+namespace ink::game {
 
 class WeaponBuilder : public Component {
  public:
@@ -108,4 +110,4 @@ class WeaponBuilder : public Component {
 std::vector<SplinePoint> StrokeControlPoints(const std::vector<glm::vec3>& stroke, float scale,
                                              float thickness);
 
-}  // namespace ink
+}  // namespace ink::game

@@ -19,7 +19,7 @@
 #include "src/weapon/weapon.hpp"
 #include "src/weapon/weapon_builder.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 constexpr double kTubeWaitSeconds = 0.1;
@@ -54,14 +54,14 @@ void WeaponBuilder::CreateSplineMesh() {
     const std::vector<glm::vec3> source = ThinStroke(line->points);
     if (source.empty() || !splineTemplate) continue;
 
-    GameObject* splineObject = scene().Instantiate(*splineTemplate);
+    GameObject* splineObject = GetScene().Instantiate(*splineTemplate);
     splineObject->SetName("Weapon Spline");
     SplineComputer* spline = splineObject->GetComponent<SplineComputer>();
     GameObject* tubeObject = splineObject->ChildCount() > 0 ? splineObject->GetChild(0) : nullptr;
     TubeGenerator* tube = tubeObject ? tubeObject->GetComponent<TubeGenerator>() : nullptr;
     if (!spline || !tube) {
       // Content is expected to supply both; without them there is no mesh to build from.
-      scene().Destroy(splineObject);
+      GetScene().Destroy(splineObject);
       continue;
     }
     // The points are handed over in world coordinates, then kept relative to the spline object.
@@ -83,24 +83,24 @@ Routine WeaponBuilder::CreateRealMesh(Ref<TubeGenerator> tube) {
   // A press on the drawing surface in the meantime removed the stroke: no weapon.
   TubeGenerator* generator = tube.Get();
   if (!generator) co_return;
-  const MeshFilter* tubeFilter = generator->gameObject().GetComponent<MeshFilter>();
+  const MeshFilter* tubeFilter = generator->GetGameObject().GetComponent<MeshFilter>();
   std::shared_ptr<Mesh> mesh = tubeFilter ? tubeFilter->mesh : nullptr;
 
-  if (GameObject* earlier = readyWeapon.Get()) scene().Destroy(earlier);
+  if (GameObject* earlier = readyWeapon.Get()) GetScene().Destroy(earlier);
   GameObject* root = CreateWeapon(mesh);
   readyWeapon = root;
   onWeaponReadyEvent.Invoke(root);
 }
 
 GameObject* WeaponBuilder::CreateWeapon(const std::shared_ptr<Mesh>& mesh) {
-  GameObject* root = scene().CreateObject();
+  GameObject* root = GetScene().CreateObject();
   root->SetTag("Weapon");
   root->AddComponent<RigidBody>()->SetKinematic(true);
   Weapon* weapon = root->AddComponent<Weapon>();
 
-  const int weaponLayer = engine().Layers().NameToLayer("Weapon");
+  const int weaponLayer = GetEngine().Layers().NameToLayer("Weapon");
   for (int i = 0; i < kBladeCount; ++i) {
-    GameObject* blade = scene().CreateObject("Weapon_" + std::to_string(i));
+    GameObject* blade = GetScene().CreateObject("Weapon_" + std::to_string(i));
     blade->SetTag("Weapon");
     blade->AddComponent<MeshFilter>()->mesh = mesh;
     blade->AddComponent<MeshRenderer>()->sharedMaterial = weaponMat;
@@ -123,4 +123,4 @@ void WeaponBuilder::OnClickDone() {
   if (GameObject* plane = drawPlane.Get()) plane->SetActive(false);
 }
 
-}  // namespace ink
+}  // namespace ink::game

@@ -5,7 +5,7 @@
 #include "src/weapon/weapon.hpp"
 #include "src/weapon/weapon_builder.hpp"
 
-namespace ink {
+namespace ink::game {
 
 void RegisterWeaponComponents(ComponentRegistry& registry) {
   registry.Add<WeaponBuilder>("WeaponBuilder");
@@ -13,4 +13,4 @@ void RegisterWeaponComponents(ComponentRegistry& registry) {
   registry.Add<Weapon>("Weapon");
 }
 
-}  // namespace ink
+}  // namespace ink::game

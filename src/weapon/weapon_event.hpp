@@ -5,13 +5,15 @@
 #include "engine/core/fields.hpp"
 
 namespace ink {
-
 class GameObject;
+}  // namespace ink
+
+namespace ink::game {
 
 class WeaponEvent : public Event<GameObject*> {};
 
+}  // namespace ink::game
+
 // Listed as a component field only so that it learns its name (the trace names it).
 template <>
-struct FieldTraits<WeaponEvent> : FieldTraits<Event<GameObject*>> {};
-
-}  // namespace ink
+struct ink::FieldTraits<ink::game::WeaponEvent> : ink::FieldTraits<ink::Event<ink::GameObject*>> {};

@@ -4,7 +4,7 @@
 #include "engine/geometry/fracture_on_collision.hpp"
 #include "engine/geometry/pre_fractured_geometry.hpp"
 
-namespace ink {
+namespace ink::game {
 
 namespace {
 constexpr const char* kBreaksOnTag = "Enemy";
@@ -34,4 +34,4 @@ FractureOnCollision& MakeWeaponBreakable(GameObject& root, GameObject& piecesHol
   return *breaker;
 }
 
-}  // namespace ink
+}  // namespace ink::game

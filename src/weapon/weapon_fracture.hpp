@@ -5,9 +5,11 @@
 #include "engine/core/prefab.hpp"
 
 namespace ink {
-
 class FractureOnCollision;
 class GameObject;
+}  // namespace ink
+
+namespace ink::game {
 
 // `piecesHolder` is a fresh copy of the pieces template: the pieces go below it, into its first
 // child, which is switched off here. `pieceTemplate` (may be empty) is copied for every piece. The
@@ -15,4 +17,4 @@ class GameObject;
 FractureOnCollision& MakeWeaponBreakable(GameObject& root, GameObject& piecesHolder,
                                          const PrefabRef& pieceTemplate = {});
 
-}  // namespace ink
+}  // namespace ink::game

@@ -84,7 +84,7 @@ void AddRibbon(const std::vector<glm::vec3>& points, const LineRenderer& line, g
 
 void AddParticles(const ParticleSystem& system, glm::vec3 right, glm::vec3 up, QuadBatch& out) {
   const bool local = system.simulationSpace == ParticleSpace::Local;
-  const glm::mat4& toWorld = system.gameObject().LocalToWorldMatrix();
+  const glm::mat4& toWorld = system.GetGameObject().LocalToWorldMatrix();
   const QuadShape shape = system.look == ParticleLook::Disc ? QuadShape::kDisc : QuadShape::kSolid;
   for (const Particle& p : system.Particles()) {
     const float t = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
@@ -129,7 +129,7 @@ struct Frustum {
 };
 
 void AddShadow(const BlobShadow& shadow, QuadBatch& out) {
-  const glm::vec3 c = shadow.gameObject().Position() + glm::vec3(0, shadow.heightOffset, 0);
+  const glm::vec3 c = shadow.GetGameObject().Position() + glm::vec3(0, shadow.heightOffset, 0);
   const float r = shadow.radius;
   const glm::vec3 corners[4] = {c + glm::vec3(-r, 0, r), c + glm::vec3(r, 0, r),
                                 c + glm::vec3(r, 0, -r), c + glm::vec3(-r, 0, -r)};
@@ -158,7 +158,7 @@ void SceneGatherer::Build(Engine& engine, int width, int height, const Font& fon
   frame.height = height;
   frame.light = LightParams{};
   if (light_ != nullptr) {
-    frame.light.direction = light_->gameObject().Forward();
+    frame.light.direction = light_->GetGameObject().Forward();
     frame.light.color = Rgb(light_->color) * light_->intensity;
     frame.light.ambient = Rgb(light_->ambientColor);
   }
@@ -215,7 +215,7 @@ void SceneGatherer::Walk(GameObject& object) {
 void SceneGatherer::AddSkinned(const SkinnedMeshRenderer& renderer) {
   const Mesh* mesh = renderer.mesh.get();
   if (mesh == nullptr || mesh->TriangleCount() == 0) return;
-  const GameObject& object = renderer.gameObject();
+  const GameObject& object = renderer.GetGameObject();
   const Material* material = renderer.sharedMaterial.get();
   MeshEntry entry{};
   entry.mesh = mesh;
@@ -255,7 +255,7 @@ void SceneGatherer::FillPass(const Camera& camera, CameraPass& pass) {
   pass.clearColor = camera.backgroundColor.ToVec4();
   pass.skyTop = camera.skyTopColor.ToVec4();
   pass.skyBottom = camera.skyBottomColor.ToVec4();
-  const GameObject& eye = camera.gameObject();
+  const GameObject& eye = camera.GetGameObject();
   const glm::vec3 position = eye.Position(), forward = eye.Forward();
   const LayerMask mask = camera.cullingMask;
 
@@ -267,13 +267,13 @@ void SceneGatherer::FillPass(const Camera& camera, CameraPass& pass) {
                            m.boneCount});
   }
   for (const BlobShadow* shadow : shadows_)
-    if (mask.Contains(shadow->gameObject().Layer())) AddShadow(*shadow, pass.shadows);
+    if (mask.Contains(shadow->GetGameObject().Layer())) AddShadow(*shadow, pass.shadows);
   for (const LineRenderer* line : lines_) {
-    if (!mask.Contains(line->gameObject().Layer()) || line->positionCount() < 2) continue;
+    if (!mask.Contains(line->GetGameObject().Layer()) || line->positionCount() < 2) continue;
     const std::vector<glm::vec3>* points = &line->Positions();
     if (!line->useWorldSpace) {
       scratchPoints_.clear();
-      const glm::mat4& toWorld = line->gameObject().LocalToWorldMatrix();
+      const glm::mat4& toWorld = line->GetGameObject().LocalToWorldMatrix();
       for (const glm::vec3& p : line->Positions())
         scratchPoints_.push_back(glm::vec3(toWorld * glm::vec4(p, 1.0f)));
       points = &scratchPoints_;
@@ -284,7 +284,8 @@ void SceneGatherer::FillPass(const Camera& camera, CameraPass& pass) {
   }
   const glm::vec3 right = eye.Right(), up = eye.Up();
   for (const ParticleSystem* system : particles_)
-    if (mask.Contains(system->gameObject().Layer())) AddParticles(*system, right, up, pass.effects);
+    if (mask.Contains(system->GetGameObject().Layer()))
+      AddParticles(*system, right, up, pass.effects);
 }
 
 }  // namespace ink::render

@@ -8,10 +8,10 @@ namespace ink::tween_detail {
 
 TweenSystem& SystemOf(const Object& target) {
   if (const auto* component = dynamic_cast<const Component*>(&target))
-    return component->engine().GetSystem<TweenSystem>();
+    return component->GetEngine().GetSystem<TweenSystem>();
   const auto* object = dynamic_cast<const GameObject*>(&target);
   assert(object && object->GetScene() && "tween targets live in a scene");
-  return object->GetScene()->engine().GetSystem<TweenSystem>();
+  return object->GetScene()->GetEngine().GetSystem<TweenSystem>();
 }
 
 }  // namespace ink::tween_detail

@@ -55,7 +55,7 @@ class AnimatorTest : public AnimatedContent {
                {.wrap = TimeWrap::Loop});
     return pose[static_cast<size_t>(model.skeleton.FindBone("Spine"))].rotation;
   }
-  static GameObject& Spine(Animator& a) { return *a.gameObject().Find("Hips/Spine"); }
+  static GameObject& Spine(Animator& a) { return *a.GetGameObject().Find("Hips/Spine"); }
 };
 
 float AngleBetween(const glm::quat& a, const glm::quat& b) {
@@ -101,8 +101,8 @@ TEST_F(AnimatorTest, TriggerCutsToTheNextStateAndIsUsedUp) {
 
 TEST_F(AnimatorTest, ClipEventCallsTheOperationOncePerCrossingAndWarnsOnceForAnUnknownOne) {
   Animator& animator = AddRig("Nod", kNodController);
-  auto* probe = animator.gameObject().AddComponent<StepProbe>();
-  auto* second = animator.gameObject().AddComponent<StepProbe>();
+  auto* probe = animator.GetGameObject().AddComponent<StepProbe>();
+  auto* second = animator.GetGameObject().AddComponent<StepProbe>();
   LogCapture log(engine.GetLog());
   log::SetQuiet(true);
   animator.Play("Nod");
@@ -148,7 +148,7 @@ TEST_F(AnimatorTest, AfterRemovingTheControllerTheBonesKeepTheirPoseAndPhysicsMo
   EXPECT_LT(AngleBetween(Spine(animator).LocalRotation(), kept), 1e-6f);
   EXPECT_LT(AngleBetween(kept, glm::quat(1, 0, 0, 0)), 1.0f);
 
-  GameObject& head = *animator.gameObject().Find("Hips/Spine/Head");
+  GameObject& head = *animator.GetGameObject().Find("Hips/Spine/Head");
   head.AddComponent<SphereCollider>()->radius = 0.1f;
   head.AddComponent<RigidBody>();
   const float startY = head.Position().y;

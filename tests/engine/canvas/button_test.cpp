@@ -17,9 +17,9 @@ class ButtonTest : public test::CanvasFixture {
       auto* image =
           Element<UIImage>(i == 0 ? "Left" : "Right",
                            {.position = {i == 0 ? -100.0f : 100.0f, 0}, .size = {150, 80}});
-      buttons[i] = image->gameObject().AddComponent<Button>();
+      buttons[i] = image->GetGameObject().AddComponent<Button>();
       buttons[i]->onClick.AddListener([this, i] { ++clicks[i]; });
-      Element<Text>("Label", {.size = {120, 60}}, &image->gameObject());
+      Element<Text>("Label", {.size = {120, 60}}, &image->GetGameObject());
     }
   }
   static constexpr glm::vec2 left{170, 480}, right{370, 480}, nowhere{270, 100};
@@ -81,7 +81,7 @@ class PressRecorder : public Component, public PointerDownHandler {
 
 TEST_F(ButtonTest, PressesGoToTheNearestPointerDownHandlerFromTheTopmostElement) {
   auto* panelRecorder = canvasObject->AddComponent<PressRecorder>();
-  auto* rightRecorder = buttons[1]->gameObject().AddComponent<PressRecorder>();
+  auto* rightRecorder = buttons[1]->GetGameObject().AddComponent<PressRecorder>();
   for (glm::vec2 p : {left, right, nowhere}) {  // over no element, nobody hears the press
     Press(p);
     Release(p);

@@ -11,7 +11,7 @@ using Raycast = test::CanvasFixture;
 
 std::vector<std::string> Names(const std::vector<Graphic*>& hits) {
   std::vector<std::string> out;
-  for (const Graphic* g : hits) out.push_back(g->gameObject().Name());
+  for (const Graphic* g : hits) out.push_back(g->GetGameObject().Name());
   return out;
 }
 
@@ -21,8 +21,8 @@ class RaycastScene : public Raycast {
   UIImage* background =
       Element<UIImage>("Background", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}});
   UIImage* panel = Element<UIImage>("Panel", {.size = {300, 300}});
-  UIImage* button = Element<UIImage>("Button", {.size = {200, 80}}, &panel->gameObject());
-  Text* label = Element<Text>("Label", {.size = {180, 60}}, &button->gameObject());
+  UIImage* button = Element<UIImage>("Button", {.size = {200, 80}}, &panel->GetGameObject());
+  Text* label = Element<Text>("Label", {.size = {180, 60}}, &button->GetGameObject());
   UIImage* popup = Element<UIImage>("Popup", {.size = {100, 100}});
 };
 
@@ -38,10 +38,10 @@ TEST_F(RaycastScene, TopmostFirstLaterSiblingsAndChildrenOnTop) {
 
 TEST_F(RaycastScene, NonTargetsInactiveAndGroupBlockedElementsAreNotHit) {
   label->raycastTarget = false;
-  popup->gameObject().SetActive(false);
+  popup->GetGameObject().SetActive(false);
   background->SetEnabled(false);
   // A group that lets rays through hides its whole subtree from the pointer.
-  auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+  auto* group = panel->GetGameObject().AddComponent<CanvasGroup>();
   group->blocksRaycasts = false;
   EXPECT_TRUE(System().RaycastAll({270, 480}).empty());
   group->blocksRaycasts = true;
@@ -60,11 +60,11 @@ TEST_F(RaycastScene, HigherSortingOrderCanvasesAreOnTop) {
 
 TEST_F(Raycast, OpacityMultipliesDownTheGroups) {
   RectTransform* outer = Element("Outer", {});
-  RectTransform* inner = Element("Inner", {}, &outer->gameObject());
-  auto* image = Element<UIImage>("Image", {}, &inner->gameObject());
+  RectTransform* inner = Element("Inner", {}, &outer->GetGameObject());
+  auto* image = Element<UIImage>("Image", {}, &inner->GetGameObject());
   image->color.a = 0.8f;
-  outer->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
-  CanvasGroup* innerGroup = inner->gameObject().AddComponent<CanvasGroup>();
+  outer->GetGameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+  CanvasGroup* innerGroup = inner->GetGameObject().AddComponent<CanvasGroup>();
   innerGroup->alpha = 0.5f;
   EXPECT_FLOAT_EQ(image->EffectiveAlpha(), 0.2f);
   innerGroup->SetEnabled(false);

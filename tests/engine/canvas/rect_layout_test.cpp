@@ -29,7 +29,7 @@ TEST_F(RectLayout, RectanglesFollowTheirAnchorsAtEveryScreenSize) {
                                  .pivot = {0, 0},
                                  .position = {5, 5},
                                  .size = {30, 30}},
-                                &bar->gameObject());
+                                &bar->GetGameObject());
 
   struct Case {
     int width, height;
@@ -65,8 +65,8 @@ TEST_F(RectLayout, RectanglesFollowTheirAnchorsAtEveryScreenSize) {
     ExpectRect(bar->ScreenRect(), c.bar.min, c.bar.size);
     ExpectRect(icon->ScreenRect(), c.icon.min, c.icon.size);
     // World positions are pixel positions of the pivots.
-    EXPECT_NEAR(icon->gameObject().Position().x, c.icon.min.x, 1e-3f);
-    EXPECT_NEAR(bar->gameObject().Position().y, c.bar.Max().y, 1e-3f);
+    EXPECT_NEAR(icon->GetGameObject().Position().x, c.icon.min.x, 1e-3f);
+    EXPECT_NEAR(bar->GetGameObject().Position().y, c.bar.Max().y, 1e-3f);
   }
   // Anchored positions are untouched by screen changes.
   EXPECT_EQ(bar->AnchoredPosition(), glm::vec2(0, -10));
@@ -81,11 +81,11 @@ TEST_F(RectLayout, MovingTheObjectAndSettingTheAnchoredPositionAgree) {
   EXPECT_EQ(label->ScreenPosition(), glm::vec2(1080, 0));
 
   label->SetScreenPosition({800, 300});  // pixels, as a world position
-  EXPECT_EQ(label->gameObject().Position(), glm::vec3(800, 300, 0));
+  EXPECT_EQ(label->GetGameObject().Position(), glm::vec3(800, 300, 0));
   EXPECT_NEAR(label->AnchoredPosition().x, -140.0f, 1e-4f);  // units from the top-right corner
   EXPECT_NEAR(label->AnchoredPosition().y, 150.0f, 1e-4f);
 
-  label->gameObject().SetPosition({1000, 100, 0});
+  label->GetGameObject().SetPosition({1000, 100, 0});
   label->SetAnchoredPosition(label->AnchoredPosition() + glm::vec2(-10, 10));
   EXPECT_NEAR(label->ScreenPosition().x, 980.0f, 1e-3f);
   EXPECT_NEAR(label->ScreenPosition().y, 120.0f, 1e-3f);
@@ -100,7 +100,7 @@ TEST_F(RectLayout, MovingTheObjectAndSettingTheAnchoredPositionAgree) {
 TEST_F(RectLayout, ResizingAParentRelaysItsChildren) {
   RectTransform* panel = Element("Panel", {.size = {200, 200}});
   RectTransform* fill = Element("Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}},
-                                &panel->gameObject());
+                                &panel->GetGameObject());
   panel->SetSizeDelta({300, 100});
   ExpectRect(fill->ScreenRect(), {120, 430}, {300, 100});
   panel->SetPivot({0, 0});  // the panel grows from its top-left corner now

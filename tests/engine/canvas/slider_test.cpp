@@ -12,8 +12,8 @@ using SliderTest = test::CanvasFixture;
 TEST_F(SliderTest, ValueIsClampedAndTheFillFollowsIt) {
   RectTransform* bar = Element("Bar", {.size = {400, 20}});
   RectTransform* fill = Element("Fill", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}},
-                                &bar->gameObject());
-  auto* slider = bar->gameObject().AddComponent<Slider>();
+                                &bar->GetGameObject());
+  auto* slider = bar->GetGameObject().AddComponent<Slider>();
   slider->fillRect = fill;
   std::vector<float> changes;
   slider->onValueChanged.AddListener([&](float v) { changes.push_back(v); });

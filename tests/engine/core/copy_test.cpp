@@ -75,7 +75,7 @@ TEST(EventTest, ListenersRunInOrderAndTraceNamesTheField) {
   probe->onPoke.AddListener([&] { order.push_back(3); });
   std::vector<std::string> traced;
   engine.SetEventTrace([&](const std::string& name, const Object* owner) {
-    traced.push_back(name + " by " + dynamic_cast<const Component*>(owner)->gameObject().Name());
+    traced.push_back(name + " by " + dynamic_cast<const Component*>(owner)->GetGameObject().Name());
   });
   probe->onPoke.Invoke();
   probe->onPoke.RemoveListener(second);

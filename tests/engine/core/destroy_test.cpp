@@ -27,7 +27,7 @@ TEST_F(DestroyTest, ReferenceReadsNoneAfterEndOfFrameDestruction) {
     void Update() override {
       if (!target) return;
       Ref<GameObject> ref(target);
-      scene().Destroy(target);
+      GetScene().Destroy(target);
       stillThereAfterDestroy = static_cast<bool>(ref);  // exists until the end of the frame
       target = nullptr;
     }

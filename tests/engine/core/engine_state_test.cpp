@@ -13,7 +13,7 @@ namespace {
 // Warns through its own engine's log when poked.
 class Grumbler : public Component {
  public:
-  void Grumble() { engine().GetLog().Warning("grumble from {}", gameObject().Name()); }
+  void Grumble() { GetEngine().GetLog().Warning("grumble from {}", GetGameObject().Name()); }
 };
 
 TEST(EngineStateTest, TwoEnginesSideBySideSeeOnlyTheirOwnState) {

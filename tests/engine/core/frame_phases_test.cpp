@@ -56,7 +56,7 @@ class SelfDestroying : public Probe {
  public:
   void Update() override {
     Probe::Update();
-    gameObject().GetScene()->Destroy(&gameObject());
+    GetGameObject().GetScene()->Destroy(&GetGameObject());
   }
 };
 

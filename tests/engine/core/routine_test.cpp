@@ -83,7 +83,7 @@ TEST_F(RoutineTest, EndOfFrameRunsAfterLateUpdate) {
       started = true;
     }
   };
-  r->gameObject().AddComponent<Starter>()->r = r;
+  r->GetGameObject().AddComponent<Starter>()->r = r;
   engine.Frame();  // Starter's Start
   engine.Frame();
   // Starter's Start and first Update both run in frame 2.
@@ -111,15 +111,15 @@ TEST_F(RoutineTest, StopByHandleAndWhenDeactivatedOrDestroyed) {
 
   // Deactivation stops it for good: reactivation does not resume it.
   RoutineHandle h = r->StartRoutine(r->EveryFrame());
-  r->gameObject().SetActive(false);
+  r->GetGameObject().SetActive(false);
   EXPECT_FALSE(h.IsRunning());
-  r->gameObject().SetActive(true);
+  r->GetGameObject().SetActive(true);
   notes.clear();
   engine.Frame();
   EXPECT_EQ(notes, (Entries{"late@4"}));
 
   RoutineHandle h2 = r->StartRoutine(r->EveryFrame());
-  engine.ActiveScene().Destroy(&r->gameObject());
+  engine.ActiveScene().Destroy(&r->GetGameObject());
   engine.Frame();
   EXPECT_FALSE(h2.IsRunning());
   EXPECT_EQ(engine.RoutineCount(), 0u);
@@ -127,7 +127,7 @@ TEST_F(RoutineTest, StopByHandleAndWhenDeactivatedOrDestroyed) {
 
 TEST_F(RoutineTest, InactiveObjectStartsNoRoutine) {
   Runner* r = MakeRunner();
-  r->gameObject().SetActive(false);
+  r->GetGameObject().SetActive(false);
   LogCapture capture(engine.GetLog());
   engine.GetLog().SetQuiet(true);
   RoutineHandle h = r->StartRoutine(r->EveryFrame());

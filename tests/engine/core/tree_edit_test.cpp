@@ -46,7 +46,7 @@ class Meddler : public Component {
     if (now != when || done) return;
     done = true;
     *acted = true;
-    Engine& e = engine();
+    Engine& e = GetEngine();
     switch (edit) {
       case Edit::DestroySiblingNow:
         e.DestroyNow(sibling.Get());
@@ -55,24 +55,24 @@ class Meddler : public Component {
         e.DestroyNow(child.Get());
         break;
       case Edit::DestroyOwnObjectNow:
-        e.DestroyNow(&gameObject());
+        e.DestroyNow(&GetGameObject());
         break;
       case Edit::DestroySiblingLater:
         e.Destroy(sibling.Get());
         break;
       case Edit::AddComponents:
-        Add(gameObject(), "added-here");
+        Add(GetGameObject(), "added-here");
         if (child) Add(*child, "added-below");
         break;
       case Edit::DeactivateOwnObject:
-        gameObject().SetActive(false);
+        GetGameObject().SetActive(false);
         break;
       case Edit::DeactivateChild:
         if (child) child->SetActive(false);
         break;
       case Edit::ToggleOwnObject:
-        gameObject().SetActive(!gameObject().ActiveSelf());
-        gameObject().SetActive(!gameObject().ActiveSelf());
+        GetGameObject().SetActive(!GetGameObject().ActiveSelf());
+        GetGameObject().SetActive(!GetGameObject().ActiveSelf());
         break;
       case Edit::MoveChildToRoot:
         if (child) child->SetParent(nullptr);

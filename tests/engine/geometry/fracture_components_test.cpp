@@ -265,7 +265,7 @@ class KinematicMover : public Component {
  public:
   glm::vec3 velocity{0.0f};
   void FixedUpdate() override {
-    gameObject().SetPosition(gameObject().Position() + velocity * Time().fixedDeltaTime);
+    GetGameObject().SetPosition(GetGameObject().Position() + velocity * Time().fixedDeltaTime);
   }
 };
 
@@ -309,7 +309,9 @@ struct StrikeCase {
   int expectedPieceLayer = kWeaponLayer;
   bool warns = false;  // about the pieces' layer
 };
-void PrintTo(const StrikeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StrikeCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Strike : public BreakableWeapon, public testing::WithParamInterface<StrikeCase> {};
 
@@ -436,7 +438,7 @@ std::vector<float> PieceSpeedsAfterStrike(float falloffRadius, const std::vector
   Steps(engine, 1);
   std::vector<float> speeds;
   for (RigidBody* body : bodies) {
-    EXPECT_EQ(body->gameObject().Layer(), kWeaponLayer);
+    EXPECT_EQ(body->GetGameObject().Layer(), kWeaponLayer);
     speeds.push_back(glm::length(body->Velocity()));
   }
   return speeds;

@@ -38,7 +38,7 @@ class NavMeshAgentTest : public ::testing::Test {
 TEST_F(NavMeshAgentTest, WalksAroundTheWallToItsDestination) {
   NavMeshAgent* agent = yard.SpawnAgent(kSouth);
   ASSERT_TRUE(agent->SetDestination(kNorth));
-  GameObject& body = agent->gameObject();
+  GameObject& body = agent->GetGameObject();
 
   float walked = 0.0f;
   float closestToWall = 1e9f;
@@ -66,14 +66,14 @@ TEST_F(NavMeshAgentTest, StopsShortByItsStoppingDistance) {
   ASSERT_TRUE(agent->SetDestination({8.0f, 0.0f, -6.0f}));
   ASSERT_TRUE(yard.RunUntilArrived(*agent, 20.0f, [] {}));
   yard.RunSeconds(1.0f);  // let it come to rest
-  const float left = HorizontalDistance(agent->gameObject().Position(), {8.0f, 0.0f, -6.0f});
+  const float left = HorizontalDistance(agent->GetGameObject().Position(), {8.0f, 0.0f, -6.0f});
   EXPECT_GT(left, 2.0f);
   EXPECT_LT(left, 3.05f);
 }
 
 TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityAtItsAngularSpeed) {
   NavMeshAgent* agent = yard.SpawnAgent({-8.0f, 0.0f, -6.0f});
-  GameObject& body = agent->gameObject();
+  GameObject& body = agent->GetGameObject();
   body.SetRotation(LookRotation({-1.0f, 0.0f, 0.0f}));  // facing away from the destination
   agent->angularSpeed = 90.0f;
   ASSERT_TRUE(agent->SetDestination({8.0f, 0.0f, -6.0f}));
@@ -92,7 +92,7 @@ TEST_F(NavMeshAgentTest, TurnsTowardItsVelocityAtItsAngularSpeed) {
 TEST_F(NavMeshAgentTest, StopFlagHaltsOnThePathAndClearingItResumes) {
   NavMeshAgent* agent = yard.SpawnAgent(kSouth);
   ASSERT_TRUE(agent->SetDestination(kNorth));
-  GameObject& body = agent->gameObject();
+  GameObject& body = agent->GetGameObject();
   yard.RunSeconds(1.0f);
 
   agent->isStopped = true;
@@ -114,7 +114,7 @@ TEST_F(NavMeshAgentTest, StopFlagHaltsOnThePathAndClearingItResumes) {
 TEST_F(NavMeshAgentTest, DisabledAgentStaysWhereItIsPutAndRejoinsThere) {
   NavMeshAgent* agent = yard.SpawnAgent(kSouth);
   ASSERT_TRUE(agent->SetDestination(kNorth));
-  GameObject& body = agent->gameObject();
+  GameObject& body = agent->GetGameObject();
   yard.RunSeconds(0.5f);
 
   agent->SetEnabled(false);
@@ -139,7 +139,7 @@ TEST_F(NavMeshAgentTest, DisabledAgentStaysWhereItIsPutAndRejoinsThere) {
 
 TEST_F(NavMeshAgentTest, MovingTheObjectOrWarpingCarriesTheAgentAlong) {
   NavMeshAgent* agent = yard.SpawnAgent(kSouth);
-  GameObject& body = agent->gameObject();
+  GameObject& body = agent->GetGameObject();
   ASSERT_TRUE(agent->SetDestination({-8.0f, 0.0f, -6.0f}));
   yard.RunSeconds(0.2f);
 
@@ -182,7 +182,7 @@ TEST_F(NavMeshAgentTest, AgentsKeepWalkingAsTheCrowdGrowsAndShrinks) {
   std::vector<Walker> remaining;
   for (size_t i = 0; i < walkers.size(); ++i) {
     if (i % 3 == 1) {
-      yard.GetScene().Destroy(&walkers[i].agent->gameObject());
+      yard.GetScene().Destroy(&walkers[i].agent->GetGameObject());
     } else {
       remaining.push_back(walkers[i]);
     }
@@ -190,7 +190,8 @@ TEST_F(NavMeshAgentTest, AgentsKeepWalkingAsTheCrowdGrowsAndShrinks) {
   yard.RunSeconds(10.0f);
   for (const Walker& walker : remaining) {
     EXPECT_FALSE(walker.agent->HasPath());
-    EXPECT_LT(HorizontalDistance(walker.agent->gameObject().Position(), walker.destination), 0.3f)
+    EXPECT_LT(HorizontalDistance(walker.agent->GetGameObject().Position(), walker.destination),
+              0.3f)
         << "heading for " << walker.destination.x << ", " << walker.destination.z;
   }
 }
@@ -216,7 +217,7 @@ TEST_P(DestinationOffMeshTest, ReportsFalseAndKeepsTheCurrentPath) {
   EXPECT_TRUE(agent->HasPath());
   EXPECT_LT(HorizontalDistance(agent->Destination(), kNorth), 0.2f);
   ASSERT_TRUE(yard.RunUntilArrived(*agent, 20.0f, [] {}));
-  EXPECT_LT(HorizontalDistance(agent->gameObject().Position(), kNorth), 0.2f);
+  EXPECT_LT(HorizontalDistance(agent->GetGameObject().Position(), kNorth), 0.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, DestinationOffMeshTest,

@@ -77,7 +77,7 @@ TEST(NavMeshBuildTest, NextLayoutReplacesTheMesh) {
   // The agent of the old layout is left off the new mesh, until it is put on it.
   EXPECT_FALSE(agent->IsOnNavMesh());
   EXPECT_FALSE(agent->SetDestination({100.0f, 0.0f, 5.0f}));
-  agent->gameObject().SetPosition({100.0f, 0.0f, -5.0f});
+  agent->GetGameObject().SetPosition({100.0f, 0.0f, -5.0f});
   scene.RunSeconds(0.1f);
   EXPECT_TRUE(agent->IsOnNavMesh());
   EXPECT_TRUE(agent->SetDestination({100.0f, 0.0f, 5.0f}));
@@ -100,7 +100,7 @@ TEST_P(NoWalkableMeshTest, ReportsAOneLineErrorNamingTheLayout) {
   GameObject* root = scene.GetScene().CreateObject("Level7");
   for (const Box& box : GetParam().boxes) scene.AddBox(*root, box);
 
-  LogCapture capture(scene.GetScene().engine().GetLog());
+  LogCapture capture(scene.GetScene().GetEngine().GetLog());
   EXPECT_FALSE(scene.Navigation().BuildFromLayout(*root)) << GetParam().what;
   const std::string& error = scene.Navigation().LastError();
   EXPECT_NE(error.find("'Level7'"), std::string::npos) << error;

@@ -131,16 +131,16 @@ class Vanisher : public Component {
         GetComponent<Collider>()->SetEnabled(false);
         break;
       case Action::DestroyOther:
-        scene().Destroy(c.gameObject);
+        GetScene().Destroy(c.gameObject);
         break;
       case Action::DestroySelf:
-        scene().Destroy(&gameObject());
+        GetScene().Destroy(&GetGameObject());
         break;
       case Action::DestroyOtherNow:
-        engine().DestroyNow(c.gameObject);
+        GetEngine().DestroyNow(c.gameObject);
         break;
       case Action::DestroySelfNow:
-        engine().DestroyNow(&gameObject());  // frees this component: touch nothing after
+        GetEngine().DestroyNow(&GetGameObject());  // frees this component: touch nothing after
         break;
     }
   }

@@ -28,14 +28,14 @@ class ContactProbe : public Component {
 
   void OnCollisionEnter(const Collision& c) override {
     sink->push_back({c.gameObject->Name(), false,
-                     c.rigidbody ? c.rigidbody->gameObject().Name() : "", c.relativeVelocity,
+                     c.rigidbody ? c.rigidbody->GetGameObject().Name() : "", c.relativeVelocity,
                      c.contacts});
   }
   void OnTriggerEnter(Collider& other) override {
     RigidBody* body = other.AttachedRigidbody();
-    sink->push_back({other.gameObject().Name(),
+    sink->push_back({other.GetGameObject().Name(),
                      true,
-                     body ? body->gameObject().Name() : "",
+                     body ? body->GetGameObject().Name() : "",
                      glm::vec3(0.0f),
                      {}});
   }
@@ -50,7 +50,7 @@ class ContactProbe : public Component {
 // "A,B,C": the names of the colliders' objects, in the order given.
 inline std::string Names(const std::vector<Collider*>& colliders) {
   std::string out;
-  for (Collider* c : colliders) out += (out.empty() ? "" : ",") + c->gameObject().Name();
+  for (Collider* c : colliders) out += (out.empty() ? "" : ",") + c->GetGameObject().Name();
   return out;
 }
 

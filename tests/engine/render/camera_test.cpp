@@ -34,7 +34,7 @@ TEST_P(CameraTest, WorldToScreenAndBackRoundTrips) {
 }
 
 TEST_P(CameraTest, ScreenCentreLooksAlongForwardAndTopLeftIsTheOrigin) {
-  const GameObject& object = camera->gameObject();
+  const GameObject& object = camera->GetGameObject();
   const Ray centre = camera->ScreenPointToRay({270, 480});
   EXPECT_TRUE(Approximately(centre.direction, object.Forward()));
   const glm::vec3 ahead = object.Position() + object.Forward() * 7.0f;

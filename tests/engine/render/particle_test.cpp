@@ -95,7 +95,7 @@ TEST_F(ParticleTest, StopKeepsLiveParticlesAndClearRemovesThem) {
 
 TEST_F(ParticleTest, ParentIsAliveWhileAChildStillHasParticles) {
   ParticleSystem* parent = Add();
-  ParticleSystem* child = Add(&parent->gameObject());
+  ParticleSystem* child = Add(&parent->GetGameObject());
   parent->bursts = {{0.0f, 1}};
   parent->startLifetime = 0.1f;
   child->bursts = {{0.0f, 1}};

@@ -84,7 +84,7 @@ inline SkinnedBar AddSkinnedBar(Scene& scene, std::shared_ptr<Material> material
 // pose on the renderer's object; a missing inverse bind matrix is the identity).
 inline std::vector<glm::vec3> SkinnedVertices(const SkinnedMeshRenderer& renderer) {
   const Mesh& mesh = *renderer.mesh;
-  const glm::mat4& self = renderer.gameObject().LocalToWorldMatrix();
+  const glm::mat4& self = renderer.GetGameObject().LocalToWorldMatrix();
   std::vector<glm::vec3> out;
   for (size_t v = 0; v < mesh.VertexCount(); ++v) {
     const glm::vec4 p(mesh.Vertices()[v], 1.0f);

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <functional>
 
-#include "engine/content/json.hpp"
 #include "engine/content/content_library.hpp"
+#include "engine/content/json.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/math/math.hpp"

@@ -17,7 +17,7 @@ class StepWatcher : public Component {
 
  private:
   void Write(const char* step) {
-    journal->push_back(std::string(step) + ":" + std::to_string(gameObject().Position().x));
+    journal->push_back(std::string(step) + ":" + std::to_string(GetGameObject().Position().x));
   }
 };
 

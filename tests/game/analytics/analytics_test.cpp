@@ -14,7 +14,7 @@
 #include "src/game/save_file.hpp"
 #include "src/ui/base_screen.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 using test::GameRun;
@@ -22,7 +22,7 @@ using test::GameRun;
 void PressEndPanelButton(UIManager::Screen screen) {
   GameManager::UI()
       ->FindByScreen(screen)
-      ->gameObject()
+      ->GetGameObject()
       .GetComponentInChildren<Button>()
       ->onClick.Invoke();
 }
@@ -139,4 +139,4 @@ TEST(Analytics, ServiceSettingsComeFromSettingsAndTheEnvironment) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

@@ -7,7 +7,7 @@
 #include "engine/render/camera.hpp"
 #include "src/camera/racer_camera.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 using CameraType = RacerCamera::CameraType;
@@ -66,4 +66,4 @@ TEST(SwitchCamera, ATypeWithoutALocationDoesNothing) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

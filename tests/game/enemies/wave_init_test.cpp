@@ -10,7 +10,7 @@
 #include "src/enemies/row.hpp"
 #include "src/enemies/wave.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 struct WaveScene {
@@ -50,8 +50,8 @@ TEST(WaveInit, CountsColoursAndHidesEveryEnemyBelowTheWave) {
   EXPECT_EQ(s.wave->rows[1].Get(), second);
   ASSERT_EQ(s.wave->enemies.size(), 4u);
   for (size_t i = 0; i < s.enemies.size(); ++i) {
-    EXPECT_EQ(s.wave->enemies[i].Get(), &s.enemies[i]->gameObject());
-    EXPECT_FALSE(s.enemies[i]->gameObject().ActiveSelf());
+    EXPECT_EQ(s.wave->enemies[i].Get(), &s.enemies[i]->GetGameObject());
+    EXPECT_FALSE(s.enemies[i]->GetGameObject().ActiveSelf());
     EXPECT_EQ(s.enemies[i]->wave(), s.wave);
     EXPECT_EQ(s.enemies[i]->skin->material()->MainColor(), red);
   }
@@ -70,8 +70,8 @@ TEST(WaveInit, APresetWaveShowsItsEnemiesAndStartsItsFirstRowAtOnce) {
   EXPECT_EQ(capture.Count("[info] first wave activated"), 1);
   EXPECT_TRUE(first->activated);
   EXPECT_FALSE(second->activated);
-  for (FollowPlayer* enemy : s.enemies) EXPECT_TRUE(enemy->gameObject().ActiveSelf());
+  for (FollowPlayer* enemy : s.enemies) EXPECT_TRUE(enemy->GetGameObject().ActiveSelf());
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

@@ -24,7 +24,7 @@
 #include "src/ui/base_screen.hpp"
 #include "src/ui/ui_manager.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 using Screen = UIManager::Screen;
@@ -44,19 +44,19 @@ Level* PlacedLayout(GameRun& run) {
 
 std::string PlacedLayoutName(GameRun& run) {
   Level* level = PlacedLayout(run);
-  return level ? level->gameObject().Name() : "(none)";
+  return level ? level->GetGameObject().Name() : "(none)";
 }
 
 // The panels that are shown (active), by their screen values.
 std::vector<Screen> ShownScreens() {
   std::vector<Screen> shown;
   for (const auto& panel : GameManager::UI()->screens)
-    if (panel->gameObject().ActiveSelf()) shown.push_back(panel->Screen());
+    if (panel->GetGameObject().ActiveSelf()) shown.push_back(panel->Screen());
   return shown;
 }
 
 glm::vec3 CameraLocalPosition(GameRun& run) {
-  return Camera::Main(run.engine)->gameObject().LocalPosition();
+  return Camera::Main(run.engine)->GetGameObject().LocalPosition();
 }
 
 glm::vec3 LocationOf(RacerCamera::CameraType type) {
@@ -208,15 +208,15 @@ TEST(GameManager, InactiveWavesOfTheLayoutAreLeftOut) {
   run.engine.LoadSceneNow("Main");
   ASSERT_EQ(PlacedLayoutName(run), "Level5");
   ASSERT_EQ(GameManager::Instance->waves.size(), 1u);
-  EXPECT_EQ(GameManager::Instance->waves[0]->gameObject().Name(), "Wave1");
+  EXPECT_EQ(GameManager::Instance->waves[0]->GetGameObject().Name(), "Wave1");
   EXPECT_EQ(GameManager::totalEnemies, EnemiesIn("Levels/Level0", run));
   // The inactive wave was not prepared: preparing hides a wave's enemies until it activates.
   GameObject* waveAway = nullptr;
-  for (const auto& child : PlacedLayout(run)->gameObject().Children())
+  for (const auto& child : PlacedLayout(run)->GetGameObject().Children())
     if (child->Name() == "WaveAway") waveAway = child.get();
   ASSERT_NE(waveAway, nullptr);
   for (FollowPlayer* enemy : waveAway->GetComponentsInChildren<FollowPlayer>(true))
-    EXPECT_TRUE(enemy->gameObject().ActiveSelf()) << enemy->gameObject().Name();
+    EXPECT_TRUE(enemy->GetGameObject().ActiveSelf()) << enemy->GetGameObject().Name();
 }
 
 TEST(GameManager, ClearAllDeletesTheSaveFileBeforeLoading) {
@@ -233,7 +233,7 @@ TEST(GameManager, TheFirstTouchStartsTheGameOnceAndGlidesTheCamera) {
   GameRun run;
   run.engine.LoadSceneNow("Main");
   run.engine.RunFrames(30);
-  GameObject& character = GameManager::PlayerControl()->gameObject();
+  GameObject& character = GameManager::PlayerControl()->GetGameObject();
   const glm::vec3 waiting = character.Position();
   run.Tap();
   EXPECT_EQ(GameManager::status(), Status::STARTED);
@@ -325,7 +325,7 @@ TEST(GameManager, LosingSavesNothingAndRetryStartsTheSameLevelWithTheStoredCoins
 
   GameManager::UI()
       ->FindByScreen(Screen::LEVEL_FAILED_PANEL)
-      ->gameObject()
+      ->GetGameObject()
       .GetComponentInChildren<Button>()
       ->onClick.Invoke();
   run.engine.Frame();
@@ -353,7 +353,7 @@ TEST(GameManager, EnemyTotalCoversOnlyTheCurrentLayoutOverSeveralWins) {
     GameManager::GameOver(true);
     GameManager::UI()
         ->FindByScreen(Screen::LEVEL_COMPLETE_PANEL)
-        ->gameObject()
+        ->GetGameObject()
         .GetComponentInChildren<Button>()
         ->onClick.Invoke();
     run.engine.Frame();
@@ -400,4 +400,4 @@ TEST(GameManager, WeaponTemplateComesFromTheTurnOrTheTestId) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

@@ -6,7 +6,7 @@
 #include "game/support/game_fixture.hpp"
 #include "src/game/inventory.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 TEST(Inventory, FindItemReturnsTheFirstItemWithTheIdOrNone) {
@@ -46,4 +46,4 @@ TEST(Inventory, LoadsFromContentWithTemplatesAndNamesBadEntries) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

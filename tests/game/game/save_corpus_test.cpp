@@ -8,7 +8,7 @@
 #include "fuzz/save_file_entry.hpp"
 #include "game/support/game_fixture.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 TEST(SaveFileCorpus, EverySeedReadsOrIsRejectedWithoutHarm) {
@@ -29,4 +29,4 @@ TEST(SaveFileCorpus, EverySeedReadsOrIsRejectedWithoutHarm) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

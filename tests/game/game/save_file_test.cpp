@@ -11,7 +11,7 @@
 #include "game/support/game_fixture.hpp"
 #include "src/game/save_file.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 using test::ReadText;
@@ -377,4 +377,4 @@ TEST(SaveFile, HugeNumbersForFloatsAreHeldInRange) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

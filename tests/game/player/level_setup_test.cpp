@@ -13,7 +13,7 @@
 #include "src/game/game_manager.hpp"
 #include "src/player/player_control.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 struct PlayerScene {
@@ -61,11 +61,11 @@ TEST(PlayerLevelSetup, Fov1StartsHiddenAndFollowsEnableFov1) {
 TEST(PlayerLevelSetup, WaveEventsDriveTheFlagCountersAndTexts) {
   PlayerScene s;
   s.player->comboTxt = s.Ui<Text>("Combo");
-  s.player->comboTxt->gameObject().AddComponent<CanvasGroup>()->alpha = 0;
+  s.player->comboTxt->GetGameObject().AddComponent<CanvasGroup>()->alpha = 0;
   s.player->pointsTxt = s.Ui<Text>("Points");
   s.player->progressSlider = s.Ui<Slider>("Progress");
   s.player->zoneClearedImg = s.Ui<UIImage>("Cleared");
-  GameObject& banner = s.player->zoneClearedImg->gameObject();
+  GameObject& banner = s.player->zoneClearedImg->GetGameObject();
   banner.SetActive(false);
   Wave* wave = s.engine.ActiveScene().CreateObject("Wave")->AddComponent<Wave>();
   auto* enemy = s.engine.ActiveScene().CreateObject("Enemy")->AddComponent<FollowPlayer>();
@@ -79,10 +79,10 @@ TEST(PlayerLevelSetup, WaveEventsDriveTheFlagCountersAndTexts) {
   wave->onEnemyKilledEvent.Invoke(0, enemy);
   EXPECT_EQ(s.player->pointsTxt->text, "05");
   EXPECT_FLOAT_EQ(s.player->progressSlider->Value(), 0.25f);
-  EXPECT_EQ(s.player->comboTxt->gameObject().GetComponent<CanvasGroup>()->alpha, 0.0f);
+  EXPECT_EQ(s.player->comboTxt->GetGameObject().GetComponent<CanvasGroup>()->alpha, 0.0f);
   wave->onEnemyKilledEvent.Invoke(1, enemy);
   EXPECT_EQ(s.player->comboTxt->text, "COMBO\n X1");
-  EXPECT_EQ(s.player->comboTxt->gameObject().GetComponent<CanvasGroup>()->alpha, 1.0f);
+  EXPECT_EQ(s.player->comboTxt->GetGameObject().GetComponent<CanvasGroup>()->alpha, 1.0f);
   EXPECT_EQ(s.player->totalEnemiesKilled, 2);
   EXPECT_EQ(s.player->pointsTxt->text, "10");
 
@@ -97,4 +97,4 @@ TEST(PlayerLevelSetup, WaveEventsDriveTheFlagCountersAndTexts) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

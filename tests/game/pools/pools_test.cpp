@@ -9,7 +9,7 @@
 #include "src/pools/particle_object_pool.hpp"
 #include "src/pools/pooled_particle.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 // A short burst effect, as a template.
@@ -46,8 +46,8 @@ TEST(ParticleObjectPool, RefillTopsTheReadyEffectsUpToCapacity) {
   p.pool->Init();
   ASSERT_EQ(p.pool->pool.size(), 5u);
   for (const auto& effect : p.pool->pool) {
-    EXPECT_FALSE(effect->gameObject().ActiveSelf());
-    EXPECT_EQ(effect->gameObject().Parent(), &p.pool->gameObject());
+    EXPECT_FALSE(effect->GetGameObject().ActiveSelf());
+    EXPECT_EQ(effect->GetGameObject().Parent(), &p.pool->GetGameObject());
   }
   p.pool->Spawn({1, 0, 0}, false);
   p.pool->Spawn({2, 0, 0}, false);
@@ -57,7 +57,7 @@ TEST(ParticleObjectPool, RefillTopsTheReadyEffectsUpToCapacity) {
   EXPECT_EQ(p.pool->pool.size(), 7u);
   p.pool->Refill();  // at or above capacity: nothing added, nothing removed
   EXPECT_EQ(p.pool->pool.size(), 7u);
-  EXPECT_EQ(p.pool->gameObject().ChildCount(), 7);
+  EXPECT_EQ(p.pool->GetGameObject().ChildCount(), 7);
 }
 
 TEST(ParticleObjectPool, EffectsComeOutInTheOrderTheyWentIn) {
@@ -80,7 +80,7 @@ TEST(ParticleObjectPool, SpawnPlacesScalesAndPlaysAndTheEffectReturnsAtItsOwnSiz
   PooledParticle* effect = p.Front();
   EXPECT_EQ(effect->originalScale, glm::vec3(2));
   p.pool->Spawn({3, 4, 5}, true);
-  GameObject& go = effect->gameObject();
+  GameObject& go = effect->GetGameObject();
   EXPECT_TRUE(go.ActiveSelf());
   EXPECT_EQ(go.Position(), glm::vec3(3, 4, 5));
   EXPECT_EQ(go.LocalScale(), glm::vec3(6));
@@ -104,7 +104,7 @@ TEST(ParticleObjectPool, SpawnOnAnEmptyPoolShowsAndCreatesNothing) {
   const size_t roots = p.engine.ActiveScene().Roots().size();
   p.pool->Spawn({1, 1, 1}, true);
   EXPECT_EQ(p.engine.ActiveScene().Roots().size(), roots);
-  EXPECT_EQ(p.pool->gameObject().ChildCount(), 0);
+  EXPECT_EQ(p.pool->GetGameObject().ChildCount(), 0);
 }
 
 struct ObjectPool {
@@ -126,14 +126,14 @@ TEST(DefaultObjectPool, EachInitPoolAddsCapacityCopiesHandedOutOldestFirst) {
   std::vector<GameObject*> order;
   for (const auto& go : p.pool->queue) {
     EXPECT_FALSE(go->ActiveSelf());
-    EXPECT_EQ(go->Parent(), &p.pool->gameObject());
+    EXPECT_EQ(go->Parent(), &p.pool->GetGameObject());
     order.push_back(go.Get());
   }
   for (GameObject* expected : order) {
     GameObject* taken = p.pool->Take();
     EXPECT_EQ(taken, expected);
     EXPECT_TRUE(taken->ActiveSelf());
-    EXPECT_EQ(taken->Parent(), &p.pool->gameObject());
+    EXPECT_EQ(taken->Parent(), &p.pool->GetGameObject());
   }
   EXPECT_EQ(p.pool->Take(), nullptr);
   EXPECT_TRUE(p.pool->queue.empty());
@@ -146,7 +146,7 @@ TEST(DefaultObjectPool, ReturnTakesAnyObjectBackToTheEndOfTheQueue) {
   stranger->SetPosition({5, 0, 0});
   p.pool->Return(stranger);
   EXPECT_FALSE(stranger->ActiveSelf());
-  EXPECT_EQ(stranger->Parent(), &p.pool->gameObject());
+  EXPECT_EQ(stranger->Parent(), &p.pool->GetGameObject());
   EXPECT_EQ(stranger->Position(), glm::vec3(5, 0, 0));
   EXPECT_EQ(p.pool->queue.back().Get(), stranger);
 }
@@ -163,4 +163,4 @@ TEST(DestroyAfter, RemovesItsObjectAfterTheDelay) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

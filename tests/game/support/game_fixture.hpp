@@ -16,6 +16,8 @@
 
 namespace ink::test {
 
+using namespace ink::game;
+
 inline std::filesystem::path RealContent() {
   return std::filesystem::path(INKFORGE_SOURCE_DIR) / "content";
 }

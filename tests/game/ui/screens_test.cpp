@@ -16,7 +16,7 @@
 #include "src/ui/menu_panel.hpp"
 #include "src/ui/ui_manager.hpp"
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 using Screen = UIManager::Screen;
@@ -47,7 +47,7 @@ TEST(Screens, InitCollectsTheActivePanelsInHierarchyOrderAndHidesThem) {
   GameObject* group = s.engine.ActiveScene().CreateObject("Group", s.root);
   auto* game = s.Add("Game", Screen::GAME_PLAY_PANEL, 0, group);
   auto* away = s.Add("Away", Screen::LEVEL_FAILED_PANEL);
-  away->gameObject().SetActive(false);
+  away->GetGameObject().SetActive(false);
   auto* done = s.Add<LevelCompletePanel>("Done", Screen::LEVEL_COMPLETE_PANEL);
 
   s.ui->Init();
@@ -55,7 +55,7 @@ TEST(Screens, InitCollectsTheActivePanelsInHierarchyOrderAndHidesThem) {
   EXPECT_EQ(s.ui->screens[0].Get(), menu);
   EXPECT_EQ(s.ui->screens[1].Get(), game);
   EXPECT_EQ(s.ui->screens[2].Get(), done);
-  for (auto& panel : s.ui->screens) EXPECT_FALSE(panel->gameObject().ActiveSelf());
+  for (auto& panel : s.ui->screens) EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
   EXPECT_EQ(s.ui->FindByScreen(Screen::LEVEL_FAILED_PANEL), nullptr);
 }
 
@@ -66,7 +66,7 @@ TEST(Screens, FadeInStepsByOneFrameTimeAndEnablesInteractionOnlyAtTheEnd) {
   s.ui->Init();
   s.ui->SwitchScreen(Screen::GAME_PLAY_PANEL);
   CanvasGroup& group = Screens::Group(game);
-  EXPECT_TRUE(game->gameObject().ActiveSelf());
+  EXPECT_TRUE(game->GetGameObject().ActiveSelf());
   EXPECT_NEAR(group.alpha, kStep, 1e-5f);  // the first step runs inside the switch
 
   float previous = group.alpha;
@@ -122,7 +122,7 @@ TEST(Screens, SwitchingToTheShownPanelRestartsItsFadeFromWhereItIs) {
   const float reached = Screens::Group(game).alpha;
   EXPECT_NEAR(reached, 10 * kStep, 1e-4f);
   s.ui->SwitchScreen(Screen::GAME_PLAY_PANEL);
-  EXPECT_TRUE(game->gameObject().ActiveSelf());
+  EXPECT_TRUE(game->GetGameObject().ActiveSelf());
   // A new fade from the opacity reached, and only that one: the first ended with the hide.
   EXPECT_NEAR(Screens::Group(game).alpha, reached + (1 - reached) * kStep, 1e-4f);
   s.engine.Frame();
@@ -144,7 +144,7 @@ TEST(Screens, HidingAtOnceStopsAFadeAndAFadeOutEndsHidden) {
   s.engine.RunFrames(40);
   game->Hide(false);
   s.engine.RunFrames(40);
-  EXPECT_FALSE(game->gameObject().ActiveSelf());
+  EXPECT_FALSE(game->GetGameObject().ActiveSelf());
   EXPECT_EQ(Screens::Group(game).alpha, 0.0f);
   EXPECT_FALSE(Screens::Group(game).interactable);
   EXPECT_FALSE(Screens::Group(game).blocksRaycasts);
@@ -158,9 +158,9 @@ TEST(Screens, SwitchingShowsTheFirstPanelOfAScreenAndHidesTheRest) {
   s.ui->Init();
   s.ui->SwitchScreen(Screen::MENU_PANEL);
   s.ui->SwitchScreen(Screen::GAME_PLAY_PANEL);
-  EXPECT_FALSE(menu->gameObject().ActiveSelf());
-  EXPECT_TRUE(first->gameObject().ActiveSelf());
-  EXPECT_FALSE(second->gameObject().ActiveSelf());
+  EXPECT_FALSE(menu->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(first->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(second->GetGameObject().ActiveSelf());
 }
 
 // A panel counts as shown by its own flag: one left on inside a group that was switched off is
@@ -175,8 +175,8 @@ TEST(Screens, SwitchingHidesAPanelShownInsideAnInactiveGroup) {
   group->SetActive(false);
   s.ui->SwitchScreen(Screen::MENU_PANEL);
   group->SetActive(true);
-  EXPECT_FALSE(game->gameObject().ActiveSelf());
-  EXPECT_TRUE(menu->gameObject().ActiveSelf());
+  EXPECT_FALSE(game->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(menu->GetGameObject().ActiveSelf());
 }
 
 TEST(Screens, AScreenWithoutAPanelIsNamedInAWarningAndChangesNothing) {
@@ -189,13 +189,13 @@ TEST(Screens, AScreenWithoutAPanelIsNamedInAWarningAndChangesNothing) {
   s.ui->SwitchScreen(Screen::LEVEL_FAILED_PANEL);
   ASSERT_EQ(capture.Lines().size(), 1u);
   EXPECT_EQ(capture.Count("[warning] SwitchScreen: no panel for screen 3"), 1);
-  EXPECT_TRUE(menu->gameObject().ActiveSelf());
+  EXPECT_TRUE(menu->GetGameObject().ActiveSelf());
 }
 
 TEST(Screens, ShowPutsThePanelBackInPlace) {
   Screens s;
   auto* game = s.Add("Game", Screen::GAME_PLAY_PANEL);
-  auto* rect = game->gameObject().AddComponent<RectTransform>();
+  auto* rect = game->GetGameObject().AddComponent<RectTransform>();
   rect->SetAnchoredPosition({120, -40});
   s.ui->Init();
   game->Show(std::map<std::string, std::string>{{"ignored", "yes"}});
@@ -266,4 +266,4 @@ TEST(Screens, PointerTestsCountOnlyElementsOnTheUiLayer) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

@@ -10,6 +10,8 @@
 #include "src/weapon/weapon_builder.hpp"
 
 namespace ink::test {
+
+using namespace ink::game;
 namespace {
 
 constexpr int kStrokeEvery = 100;  // frames from one stroke's press to the next

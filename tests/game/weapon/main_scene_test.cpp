@@ -17,6 +17,8 @@
 #include "weapon_test_scene.hpp"
 
 namespace ink::test {
+
+using namespace ink::game;
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,11 +94,11 @@ TEST_F(MainSceneTest, DoneButtonShowsThePlayScreenAndHidesTheSurface) {
   BaseScreen* play = ui->FindByScreen(UIManager::Screen::GAME_PLAY_PANEL);
   BaseScreen* menu = ui->FindByScreen(UIManager::Screen::MENU_PANEL);
   ASSERT_TRUE(play && menu && builder->drawPlane);
-  ASSERT_TRUE(menu->gameObject().ActiveSelf());
-  ASSERT_FALSE(play->gameObject().ActiveSelf());
+  ASSERT_TRUE(menu->GetGameObject().ActiveSelf());
+  ASSERT_FALSE(play->GetGameObject().ActiveSelf());
   builder->OnClickDone();
-  EXPECT_TRUE(play->gameObject().ActiveSelf());
-  EXPECT_FALSE(menu->gameObject().ActiveSelf());
+  EXPECT_TRUE(play->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(menu->GetGameObject().ActiveSelf());
   EXPECT_FALSE(builder->drawPlane->ActiveSelf());
   EXPECT_TRUE(builder->weapons.empty());
   EXPECT_TRUE(builder->drawLineRenderers.empty());

@@ -9,6 +9,8 @@
 #include "weapon_test_scene.hpp"
 
 namespace ink::test {
+
+using namespace ink::game;
 namespace {
 
 constexpr int kFramesToWeapon = 6;  // 0.1 s at 60 frames per second
@@ -196,9 +198,9 @@ TEST(StrokeCaptureTest, InkSliderEasesToTheInkLeftInAFewFrames) {
 TEST(StrokeCaptureTest, DrawCameraSwitchesItsObject) {
   DrawingRig rig;
   rig.builder->EnableDrawCamera(false);
-  EXPECT_FALSE(rig.camera->gameObject().ActiveSelf());
+  EXPECT_FALSE(rig.camera->GetGameObject().ActiveSelf());
   rig.builder->EnableDrawCamera(true);
-  EXPECT_TRUE(rig.camera->gameObject().ActiveSelf());
+  EXPECT_TRUE(rig.camera->GetGameObject().ActiveSelf());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace ink {
+namespace ink::game {
 namespace {
 
 std::vector<glm::vec3> AlongX(int count, float spacing) {
@@ -48,4 +48,4 @@ TEST(StrokeThinningTest, KeepsOrDropsByDistance) {
 }
 
 }  // namespace
-}  // namespace ink
+}  // namespace ink::game

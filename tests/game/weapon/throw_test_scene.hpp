@@ -22,6 +22,8 @@
 
 namespace ink::test {
 
+using namespace ink::game;
+
 // The identifier enemies carry before a test: a hit overwrites it with the throw's (0 here).
 inline constexpr int kUntouched = 99;
 

@@ -7,6 +7,8 @@
 #include "throw_test_scene.hpp"
 
 namespace ink::test {
+
+using namespace ink::game;
 namespace {
 
 // Drops a fired weapon straight onto the ground at x = 0, thrown from a player standing at
@@ -16,10 +18,10 @@ struct GroundStrike {
   Weapon* weapon = nullptr;
   CollisionCounter* counter = nullptr;
 
-  GroundStrike() { range.player->gameObject().SetPosition({-20.0f, 0.25f, 0.0f}); }
+  GroundStrike() { range.player->GetGameObject().SetPosition({-20.0f, 0.25f, 0.0f}); }
   void Drop() {
     weapon = range.AddWeapon({0.0f, 1.5f, 0.0f});
-    counter = weapon->gameObject().AddComponent<CollisionCounter>();
+    counter = weapon->GetGameObject().AddComponent<CollisionCounter>();
     ASSERT_TRUE(range.RunUntil([&] { return counter->collisions > 0; }));
   }
 };
@@ -48,10 +50,10 @@ TEST(WeaponBlastTest, PlaysTheHitEffectAtTheContactPoint) {
   ASSERT_EQ(strike.range.PlayingEffects(), 1);
   const auto effects = strike.range.scene.FindObjectsOfType<PooledParticle>();
   ASSERT_EQ(effects.size(), 1u);
-  const glm::vec3 at = effects.front()->gameObject().Position();
+  const glm::vec3 at = effects.front()->GetGameObject().Position();
   EXPECT_NEAR(at.x, 0.0f, 0.05f);
   EXPECT_NEAR(at.y, ThrowRange::kGroundTop, 0.05f);
-  EXPECT_EQ(effects.front()->gameObject().LocalScale(), glm::vec3(1.0f)) << "normal size";
+  EXPECT_EQ(effects.front()->GetGameObject().LocalScale(), glm::vec3(1.0f)) << "normal size";
 }
 
 TEST(WeaponBlastTest, HitsAtMostTheFirst34Colliders) {
@@ -72,7 +74,7 @@ TEST(WeaponBlastTest, EveryCollisionSetsOffItsOwnBlast) {
   EXPECT_EQ(nearSecond->hitId(), kUntouched);
   nearFirst->PopBaloon(kUntouched);
   // Picked up and dropped again further on: a second contact, a second blast there.
-  strike.weapon->gameObject().SetPosition({30.0f, 1.5f, 0.0f});
+  strike.weapon->GetGameObject().SetPosition({30.0f, 1.5f, 0.0f});
   strike.weapon->GetComponent<RigidBody>()->SetVelocity(glm::vec3(0.0f));
   ASSERT_TRUE(strike.range.RunUntil([&] { return strike.counter->collisions > 1; }));
   EXPECT_EQ(nearFirst->hitId(), kUntouched);
@@ -86,10 +88,10 @@ TEST(WeaponBlastTest, HeldWeaponTouchingEnemiesDoesNothing) {
   ThrowRange range;
   FollowPlayer* enemy = range.AddEnemy({0.0f, 1.0f, 0.0f}, 0.5f);
   // A kinematic weapon and a static collider never meet: the enemy gets a body.
-  enemy->gameObject().AddComponent<RigidBody>()->useGravity = false;
+  enemy->GetGameObject().AddComponent<RigidBody>()->useGravity = false;
   Weapon* weapon = range.AddWeapon({0.0f, 5.0f, 0.0f}, false);
-  auto* counter = weapon->gameObject().AddComponent<CollisionCounter>();
-  weapon->gameObject().SetPosition({0.0f, 1.2f, 0.0f});  // in the hand, into the enemy
+  auto* counter = weapon->GetGameObject().AddComponent<CollisionCounter>();
+  weapon->GetGameObject().SetPosition({0.0f, 1.2f, 0.0f});  // in the hand, into the enemy
   ASSERT_TRUE(range.RunUntil([&] { return counter->collisions > 0; }, 10));
   range.engine.RunFrames(3);
   EXPECT_EQ(enemy->hitId(), kUntouched);
@@ -114,7 +116,7 @@ TEST(WeaponTest, DestroyerVolumesRemoveWeaponsHeldOrFlying) {
     box->isTrigger = true;
     Weapon* weapon = range.AddWeapon({0.0f, 10.0f, 0.0f}, c.fired);
     weapon->GetComponent<RigidBody>()->useGravity = false;
-    Ref<GameObject> ref(&weapon->gameObject());
+    Ref<GameObject> ref(&weapon->GetGameObject());
     range.engine.RunFrames(3);
     EXPECT_EQ(!ref, c.removed);
   }
@@ -126,7 +128,7 @@ TEST(WeaponTest, SpinsTwentyDegreesEveryFrameWhateverTheFrameTime) {
     ThrowRange range;
     Weapon* weapon = range.AddWeapon({0.0f, 30.0f, 0.0f}, false);
     for (int i = 0; i < 4; ++i) range.engine.Frame(dt);
-    EXPECT_LT(Angle(weapon->gameObject().Rotation(), EulerToQuat({0.0f, 80.0f, 0.0f})), 0.01f);
+    EXPECT_LT(Angle(weapon->GetGameObject().Rotation(), EulerToQuat({0.0f, 80.0f, 0.0f})), 0.01f);
   }
 }
 
@@ -148,8 +150,8 @@ TEST(WeaponTest, MaxAngularVelocityIsSetEachTimeItBecomesActive) {
   auto* body = weapon->GetComponent<RigidBody>();
   EXPECT_FLOAT_EQ(body->maxAngularVelocity, 18.0f);
   body->maxAngularVelocity = 7.0f;
-  weapon->gameObject().SetActive(false);
-  weapon->gameObject().SetActive(true);
+  weapon->GetGameObject().SetActive(false);
+  weapon->GetGameObject().SetActive(true);
   EXPECT_FLOAT_EQ(body->maxAngularVelocity, 18.0f);
 }
 

@@ -10,6 +10,8 @@
 #include "weapon_test_scene.hpp"
 
 namespace ink::test {
+
+using namespace ink::game;
 namespace {
 
 bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-3f) {
@@ -57,7 +59,7 @@ TEST(WeaponBuildTest, FinishedWeaponHasOneConvexColliderAndFourSleepingBlades) {
 
   const auto active = root->GetComponentsInChildren<Collider>(false);
   ASSERT_EQ(active.size(), 1u);
-  EXPECT_EQ(&active.front()->gameObject(), root);
+  EXPECT_EQ(&active.front()->GetGameObject(), root);
   auto* rootCollider = dynamic_cast<MeshCollider*>(active.front());
   ASSERT_NE(rootCollider, nullptr);
   EXPECT_TRUE(rootCollider->convex);

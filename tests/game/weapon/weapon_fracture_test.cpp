@@ -8,6 +8,8 @@
 #include "weapon_test_scene.hpp"
 
 namespace ink::test {
+
+using namespace ink::game;
 namespace {
 
 struct ArmedThrow {

@@ -27,6 +27,8 @@
 
 namespace ink::test {
 
+using namespace ink::game;
+
 inline constexpr int kWeaponLayer = 8;
 inline constexpr int kEnemyLayer = 9;
 inline constexpr int kDrawLayer = 10;
