@@ -15,17 +15,15 @@
 #include "engine/render/particle_system.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/render_components.hpp"
+#include "render_content_folder.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ink {
 namespace {
 
-class RenderContentTest : public ::testing::Test {
+class RenderContentTest : public test::RenderContentFolder {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(root / "Scenes");
-    std::filesystem::create_directories(root / "Materials");
-    std::filesystem::create_directories(root / "Meshes");
     Write("Materials/Hat.json",
           R"({"shader": "Lit", "colors": {"_Color": [1, 0, 0], "_ColorDim": [0.5, 0, 0]}})");
     Write("Meshes/Cube.json", R"({"primitive": "Cube"})");
@@ -39,19 +37,8 @@ class RenderContentTest : public ::testing::Test {
       {"name": "Fx", "components": [{"type": "ParticleSystem", "startLifetime": [0.5, 1],
                                       "bursts": [{"time": 0.1, "count": 3}], "playOnAwake": false}]}
     ]})");
-    RegisterRenderComponents(engine.Registry());
-    auto library = std::make_unique<ContentLibrary>(root, engine);
-    library->AddResourceLoader<Material>(LoadMaterialResource);
-    library->AddResourceLoader<Mesh>(LoadMeshResource);
-    engine.SetContent(std::move(library));
+    UseContent();
   }
-  void Write(const std::string& file, const std::string& text) {
-    std::ofstream(root / file) << text;
-  }
-
-  test::TempFolder folder;
-  std::filesystem::path root = folder.Path();
-  Engine engine;
 };
 
 TEST_F(RenderContentTest, RenderersNamingOneMaterialPathShareOneInstance) {

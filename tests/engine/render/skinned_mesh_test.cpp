@@ -13,6 +13,7 @@
 #include "engine/math/math.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/render_components.hpp"
+#include "render_content_folder.hpp"
 #include "skinned_bar.hpp"
 #include "support/temp_folder.hpp"
 
@@ -203,29 +204,16 @@ TEST(MeshBoneInfluences, ContentMeshesReadAndCheckTheirBoneArrays) {
   }
 }
 
-class SkinnedContentTest : public ::testing::Test {
+class SkinnedContentTest : public test::RenderContentFolder {
  protected:
   void SetUp() override {
-    std::filesystem::create_directories(root / "Scenes");
-    std::filesystem::create_directories(root / "Meshes");
     // A two-triangle flap: the first vertex row on the root bone, the tip on the child bone.
     Write("Meshes/Flap.json", R"({"vertices": [[0,0,0], [1,0,0], [0,1,0], [1,1,0]],
       "triangles": [0, 1, 2, 1, 3, 2],
       "boneIndices": [[0,0,0,0], [0,0,0,0], [1,0,0,0], [1,0,0,0]],
       "boneWeights": [[1,0,0,0], [1,0,0,0], [1,0,0,0], [1,0,0,0]]})");
-    RegisterRenderComponents(engine.Registry());
-    auto library = std::make_unique<ContentLibrary>(root, engine);
-    library->AddResourceLoader<Material>(LoadMaterialResource);
-    library->AddResourceLoader<Mesh>(LoadMeshResource);
-    engine.SetContent(std::move(library));
+    UseContent();
   }
-  void Write(const std::string& file, const std::string& text) {
-    std::ofstream(root / file) << text;
-  }
-
-  test::TempFolder folder;
-  std::filesystem::path root = folder.Path();
-  Engine engine;
 };
 
 TEST_F(SkinnedContentTest, ContentDeclaresTheRendererAndItsBonesAndCopiesKeepTheirOwnSkeleton) {
