@@ -1,5 +1,7 @@
 #include "src/player/player_control.hpp"
 
+#include <string_view>
+
 #include "engine/canvas/canvas_group.hpp"
 #include "engine/canvas/graphic.hpp"
 #include "engine/canvas/slider.hpp"
@@ -16,6 +18,19 @@
 
 namespace ink::game {
 
+namespace {
+
+// The first object named `name` below `root`, depth first.
+GameObject* FindDescendant(const GameObject& root, std::string_view name) {
+  for (const auto& child : root.Children()) {
+    if (child->Name() == name) return child.get();
+    if (GameObject* found = FindDescendant(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void PlayerControl::VisitFields(FieldVisitor& v) {
   v("weaponBuilder", weaponBuilder);
   v("weaponThrowFoce", weaponThrowFoce, Range{0, 1e5});
@@ -31,6 +46,7 @@ void PlayerControl::VisitFields(FieldVisitor& v) {
 
 void PlayerControl::Awake() {
   hitId_ = 0;
+  FindModelHat();
   if (fov1) fov1->SetActive(false);
   agent = GetComponent<NavMeshAgent>();
 }
@@ -50,7 +66,17 @@ void PlayerControl::SetTarget(GameObject* newTarget) {
   if (agent) agent->SetDestination(targetPosition);
 }
 
+void PlayerControl::FindModelHat() {
+  // The hat is a node of the character's model. Content can only name objects it writes
+  // itself, not the ones a model instance creates, so the scene leaves the field empty and
+  // the model's "Hat" is looked up here.
+  if (hat) return;
+  if (GameObject* node = FindDescendant(GetGameObject(), "Hat"))
+    hat = node->GetComponent<MeshRenderer>();
+}
+
 void PlayerControl::SetHatColor(const Color& color, const Color& shaded) {
+  FindModelHat();
   if (!hat) return;
   Material* own = hat->material();
   own->SetColor("_Color", color);

@@ -42,7 +42,7 @@ class PlayerControl : public Component {
   Ref<Slider> progressSlider;
   Ref<Text> pointsTxt;
   int totalPoints = 0;
-  Ref<MeshRenderer> hat;
+  Ref<MeshRenderer> hat;  // left empty: the model's "Hat" node is found at Awake
   glm::vec3 targetPosition{0.0f};
   float aimeDelay = 0.5f;
   float aimTimeElapsed = 0.0f;
@@ -68,6 +68,7 @@ class PlayerControl : public Component {
   void UpdateProgress();
 
  private:
+  void FindModelHat();
   void OnWaveActivated();
   void OnWaveComplete();
   void OnEnemyKilled(int comboCount, FollowPlayer* enemy);

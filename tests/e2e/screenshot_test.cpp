@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 #include "run_inkforge.hpp"
 #include "support/temp_folder.hpp"
@@ -28,6 +34,57 @@ TEST(ScreenshotTest, HeadlessRunWritesAPortraitPngOfTheMainScene) {
   EXPECT_EQ(bytes.substr(12, 4), "IHDR");
   EXPECT_EQ(BigEndian(bytes, 16), 540u);
   EXPECT_EQ(BigEndian(bytes, 20), 960u);
+}
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+Picture ShotAtFrame(const fs::path& dir, int frames) {
+  const fs::path png = dir / ("frame" + std::to_string(frames) + ".png");
+  const RunResult r = RunInkforge("--headless --frames " + std::to_string(frames) + " --data-dir " +
+                                  (dir / "data").string() + " --screenshot " + png.string());
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  Picture picture;
+  int channels = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load(png.string().c_str(), &picture.width, &picture.height, &channels, 4),
+      stbi_image_free);
+  EXPECT_NE(pixels, nullptr) << png << ": " << stbi_failure_reason();
+  if (pixels)
+    picture.rgba.assign(pixels.get(), pixels.get() + size_t(picture.width) * picture.height * 4);
+  return picture;
+}
+
+// The menu shows the player standing in the middle of the lower half, idling: between two
+// moments only the character's pixels change. The box is the character's place in the menu's
+// framing with some room around it; the title, the button and the track stay still.
+TEST(ScreenshotTest, TheMenusCharacterIsDrawnAndMovesWhileTheRestStaysStill) {
+  const test::TempFolder folder;
+  const Picture early = ShotAtFrame(folder.Path(), 30);
+  const Picture later = ShotAtFrame(folder.Path(), 75);
+  ASSERT_EQ(early.width, 540);
+  ASSERT_EQ(early.height, 960);
+  ASSERT_EQ(later.rgba.size(), early.rgba.size());
+
+  const int left = early.width * 2 / 5, right = early.width * 3 / 5;
+  const int top = early.height * 12 / 25, bottom = early.height * 7 / 10;
+  int inside = 0, outside = 0;
+  for (int y = 0; y < early.height; ++y) {
+    for (int x = 0; x < early.width; ++x) {
+      const size_t at = (size_t(y) * early.width + x) * 4;
+      int change = 0;
+      for (int c = 0; c < 3; ++c)
+        change = std::max(change, std::abs(int(early.rgba[at + c]) - int(later.rgba[at + c])));
+      if (change <= 8) continue;  // below what a moving limb makes
+      const bool inBox = x >= left && x < right && y >= top && y < bottom;
+      ++(inBox ? inside : outside);
+    }
+  }
+  EXPECT_GE(inside, 200) << "the character barely moved";
+  EXPECT_LE(outside, inside / 50) << "pixels away from the character changed";
 }
 
 TEST(ScreenshotTest, UnwritablePathIsOneLineAndAFailure) {
