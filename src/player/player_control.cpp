@@ -100,8 +100,8 @@ void PlayerControl::RegisterWavesCallbacks(const std::vector<Ref<Wave>>& waves) 
 }
 
 void PlayerControl::FaceCamera() {
-  // The turn is made on the model, the transform of the animation controller `anim`; the
-  // character carries no model of its own in this scene, so there is nothing to turn here.
+  // The turn is made on the model, the transform of the animation controller `anim`, which this
+  // controller does not drive yet: nothing turns here.
 }
 
 void PlayerControl::EnableFov1(bool enable) {
