@@ -64,15 +64,15 @@ inline void Write(LogLevel level, std::string_view text) {
 }
 template <class... Args>
 void Info(fmt::format_string<Args...> f, Args&&... args) {
-  Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+  Log::Process().Info(f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void Warning(fmt::format_string<Args...> f, Args&&... args) {
-  Write(LogLevel::Warning, fmt::format(f, std::forward<Args>(args)...));
+  Log::Process().Warning(f, std::forward<Args>(args)...);
 }
 template <class... Args>
 void Error(fmt::format_string<Args...> f, Args&&... args) {
-  Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
+  Log::Process().Error(f, std::forward<Args>(args)...);
 }
 inline int AddListener(Log::Listener listener) {
   return Log::Process().AddListener(std::move(listener));
