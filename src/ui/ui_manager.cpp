@@ -47,6 +47,8 @@ void UIManager::Init() {
     panel->Init();
     panel->Hide(true);
   }
+  // The reward labels are made once, with the screens, so that a burst never waits for one.
+  if (plusOnePool && plusOnePool->queue.empty()) plusOnePool->InitPool();
 }
 
 void UIManager::SwitchScreen(Screen screen) {
