@@ -193,6 +193,7 @@ TEST(HudLayout, MenuPlayAndEndScreensAtThePortraitReferenceSize) {
     hud.ExpectLooksLikeKept(Screen::GAME_PLAY_PANEL, "play", folder.Path());
     hud.ShowEverything();
     hud.ExpectLaidOut(Screen::GAME_PLAY_PANEL, "play");
+    hud.ExpectLooksLikeKept(Screen::GAME_PLAY_PANEL, "play_full_hud", folder.Path());
     GameManager::GameOver(true);
     hud.run.engine.RunFrames(60);
     hud.ExpectLaidOut(Screen::LEVEL_COMPLETE_PANEL, "complete");
