@@ -21,7 +21,7 @@
 #include "src/game/game_manager.hpp"
 #include "src/game/inventory.hpp"
 #include "src/game/level.hpp"
-#include "src/player/player_control.hpp"
+#include "src/player/player_components.hpp"
 #include "src/pools/default_object_pool.hpp"
 #include "src/pools/destroy_after.hpp"
 #include "src/pools/particle_object_pool.hpp"
@@ -42,8 +42,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   // game/
   registry.Add<GameManager>("GameManager");
   registry.Add<Level>("Level");
-  // player/
-  registry.Add<PlayerControl>("PlayerControl");
   // enemies/
   registry.Add<Wave>("Wave")
       .Operation("ShowWave", &Wave::ShowWave)
@@ -104,6 +102,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterGeometryComponents(registry);
   RegisterGameComponents(registry);
   RegisterWeaponComponents(registry);
+  RegisterPlayerComponents(registry);
 }
 
 std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& root,
