@@ -1,5 +1,6 @@
 // Whole levels played headless by scripted fingers: a player who draws a weapon every two
-// seconds clears the three waves of the first layout and wins, and the win is saved; a player
+// seconds clears the three waves of the first layout and wins, and the win is saved (the run
+// stops before the script's next tap would press the end screen's button); a player
 // who never draws is caught by the first wave and loses, and nothing is saved.
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ int CountOf(const std::string& text, const std::string& part) {
 
 TEST(LevelEnd, APlayerWhoKeepsDrawingClearsEveryWaveAndWins) {
   const test::TempFolder data;
-  const RunResult r = RunInkforge(PlayLevel0(data, "level_won_drawing.jsonl", 2400));
+  const RunResult r = RunInkforge(PlayLevel0(data, "level_won_drawing.jsonl", 1900));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(CountOf(r.err, "[info] OnWaveActivated \n"), 3) << r.err;
   EXPECT_EQ(CountOf(r.err, "[info] OnWaveComplete \n"), 3) << r.err;
