@@ -14,12 +14,16 @@
 #include "src/analytics/ga.hpp"
 #include "src/analytics/services.hpp"
 #include "src/camera/racer_camera.hpp"
+#include "src/enemies/baby.hpp"
+#include "src/enemies/baby_cage.hpp"
+#include "src/enemies/enemy_brain.hpp"
 #include "src/enemies/follow_player.hpp"
 #include "src/enemies/row.hpp"
 #include "src/enemies/wave.hpp"
 #include "src/game/game_manager.hpp"
 #include "src/game/inventory.hpp"
 #include "src/game/level.hpp"
+#include "src/gun/gun_components.hpp"
 #include "src/player/player_control.hpp"
 #include "src/pools/default_object_pool.hpp"
 #include "src/pools/destroy_after.hpp"
@@ -46,6 +50,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<Wave>("Wave");
   registry.Add<Row>("Row");
   registry.Add<FollowPlayer>("FollowPlayer");
+  registry.Add<BabyCage>("BabyCage")
+      .Operation("Init", &BabyCage::Init)
+      .Operation("Open", &BabyCage::Open);
+  registry.Add<Baby>("Baby").Operation("FollowPlayer", &Baby::FollowPlayer);
+  registry.Add<EnemyBrain>("EnemyBrain")
+      .Operation("GoForEnemyFunction", &EnemyBrain::GoForEnemyFunction);
   // camera/
   registry.Add<RacerCamera>("RacerCamera");
   // ui/
@@ -75,6 +85,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterGeometryComponents(registry);
   RegisterGameComponents(registry);
   RegisterWeaponComponents(registry);
+  RegisterGunComponents(registry);
 }
 
 std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& root,
