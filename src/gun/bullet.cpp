@@ -11,6 +11,7 @@ namespace ink::game {
 
 void Bullet::VisitFields(FieldVisitor& v) {
   v("rb", rb);
+  v("buleltHitEvent", buleltHitEvent);
   v("lifeTime", lifeTime, Range{0, 3600});
 }
 
