@@ -47,9 +47,17 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   // player/
   registry.Add<PlayerControl>("PlayerControl");
   // enemies/
-  registry.Add<Wave>("Wave");
+  registry.Add<Wave>("Wave")
+      .Operation("ShowWave", &Wave::ShowWave)
+      .Operation("ActivateAllEnemies", &Wave::ActivateAllEnemies);
   registry.Add<Row>("Row");
-  registry.Add<FollowPlayer>("FollowPlayer");
+  registry.Add<FollowPlayer>("FollowPlayer")
+      .Operation("Activate", &FollowPlayer::Activate)
+      .Operation("Stop", &FollowPlayer::Stop)
+      .Operation("AddID", &FollowPlayer::AddID)
+      .Operation("PopBaloon", &FollowPlayer::PopBaloon)
+      .Operation("Kill", &FollowPlayer::Kill)
+      .Operation("ResetMap", &FollowPlayer::ResetMap);
   registry.Add<BabyCage>("BabyCage")
       .Operation("Init", &BabyCage::Init)
       .Operation("Open", &BabyCage::Open);

@@ -11,6 +11,8 @@
 #include "engine/math/color.hpp"
 
 namespace ink {
+class Animator;
+class Collider;
 class MeshRenderer;
 class NavMeshAgent;
 class Slider;
@@ -75,6 +77,21 @@ class PlayerControl : public Component {
 
   int hitId_ = 0;
   bool waveFound_ = false;
+
+  // --- The end of a level: the character's trigger contacts (player_contacts.cpp) ---
+ public:
+  RoutineHandle enemySearchCor;  // the search routine, stopped when the level ends
+  Ref<Animator> anim;            // the character's model; left empty: the first animator found
+
+  // Reaching the goal wins; a leaping enemy kills; a walking one only ends the drawing.
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  // The character has died: 2 s later the enemies go and the level is lost.
+  Routine DisableEnemies();
+  Animator* PoseAnimator();
+  RoutineHandle disableEnemiesCor_;
+  // --- end of the contacts block ---
 };
 
 }  // namespace ink::game
