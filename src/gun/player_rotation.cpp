@@ -30,7 +30,9 @@ GameObject* PlayerRotation::FindTarget() const {
   float bestDistance = std::numeric_limits<float>::infinity();
   for (Collider* collider : PhysicsWorld::Of(GetEngine()).OverlapSphere(centre, Radius)) {
     GameObject& candidate = collider->GetGameObject();
-    if (!candidate.GetComponent<FollowPlayer>()) continue;
+    // The dead lie a while before they go; the gun's kills would keep it aiming at them.
+    const FollowPlayer* enemy = candidate.GetComponent<FollowPlayer>();
+    if (!enemy || enemy->hit()) continue;
     const glm::vec3 toCandidate = candidate.Position() - position;
     if (Angle(forward, toCandidate) >= viewAngle * 0.5f - kConeEdgeDegrees) continue;
     const float distance = glm::length(toCandidate);

@@ -1,7 +1,7 @@
 #pragma once
-// The body turner of a character: every physics step it picks the nearest enemy inside its view
-// cone, within a sphere ahead of it, and turns towards it on the ground plane; with none in sight
-// it turns back to its rest rotation.
+// The body turner of a character: every physics step it picks the nearest living enemy inside
+// its view cone, within a sphere ahead of it, and turns towards it on the ground plane; with none
+// in sight it turns back to its rest rotation.
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
@@ -23,7 +23,7 @@ class PlayerRotation : public Component {
   void VisitFields(FieldVisitor& v) override;
   void FixedUpdate() override;
 
-  // The nearest enemy in sight now (the first found among equally near ones), or nullptr.
+  // The nearest living enemy in sight now (the first found among equally near ones), or nullptr.
   GameObject* FindTarget() const;
 };
 

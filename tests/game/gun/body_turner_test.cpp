@@ -1,6 +1,6 @@
 // The body turner: which enemy it picks (inside the view cone, strictly; the nearest; the first
-// of equally near ones; only enemies' own colliders within the sphere), how fast it turns towards
-// it, and how it turns back to rest with nothing in sight. The limb pin is here too.
+// of equally near ones; only living enemies' own colliders within the sphere), how fast it turns
+// towards it, and how it turns back to rest with nothing in sight. The limb pin is here too.
 
 #include <gtest/gtest.h>
 
@@ -49,6 +49,7 @@ TEST(BodyTurner, PicksTheNearestEnemyStrictlyInsideTheCone) {
   struct Spot {
     float degrees, distance;
     bool enemy = true;
+    bool dead = false;
   };
   struct Case {
     const char* name;
@@ -66,12 +67,16 @@ TEST(BodyTurner, PicksTheNearestEnemyStrictlyInsideTheCone) {
       {"equally near: the first found", {{20, 6}, {-20, 6}}, 0},
       {"a nearer collider of no enemy is passed over", {{5, 3, false}, {10, 8}}, 1},
       {"a nearer enemy outside the cone is passed over", {{60, 2}, {10, 8}}, 1},
+      {"a nearer dead enemy is passed over", {{5, 3, true, true}, {10, 8}}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TurnerRange r;
     std::vector<GameObject*> placed;
-    for (const Spot& s : c.spots) placed.push_back(r.Place(s.degrees, s.distance, s.enemy));
+    for (const Spot& s : c.spots) {
+      placed.push_back(r.Place(s.degrees, s.distance, s.enemy));
+      if (s.dead) placed.back()->GetComponent<FollowPlayer>()->Kill();
+    }
     r.turner->turnSpeed = 0.0f;  // keep still: the pick is made from the rest rotation
     r.Step();
     GameObject* chosen = r.turner->WhatToFollow.Get();

@@ -1,6 +1,6 @@
-// Bullets in flight: an enemy's own collider is hit and the bullet is back in the pool at once;
-// a limb or a wall only stands in the way until the bullet's time is up; a bullet nobody resets
-// keeps saying it is done.
+// Bullets in flight: an enemy's own collider takes a hit and the bullet is back in the pool at
+// once; a limb or a wall only stands in the way until the bullet's time is up; a bullet nobody
+// resets keeps saying it is done.
 
 #include <gtest/gtest.h>
 
@@ -48,12 +48,27 @@ TEST(Bullet, OnlyAnEnemysOwnColliderIsHit) {
       // 7.5 units at 50 per second: about 8 steps, well before its half second is up.
       EXPECT_LE(stepsInFlight, 10);
       EXPECT_EQ(enemy->hitId(), shot);
+      EXPECT_TRUE(enemy->hit()) << "a bullet's hit counts like a weapon's";
     } else {
       EXPECT_GE(stepsInFlight, 25) << "it flew on until its lifetime ended";
     }
     EXPECT_FALSE(bullet->GetGameObject().ActiveSelf());
     EXPECT_EQ(range.gun->QueuedBullets(), 4);
   }
+}
+
+TEST(Bullet, AGunKeepsHittingABigEnemyUntilItDies) {
+  GunRange range(40, 0.5f);
+  FollowPlayer* big = range.AddEnemy({0, 1, 6});
+  big->GetGameObject().SetEulerAngles({0, 180, 0});  // facing the gun: pushed away from it
+  big->enemyType = FollowPlayer::EnemyType::BIG;
+  big->noOfHitsToKill = 3;
+  range.gun->StartShooting();
+  range.Step(20);
+  EXPECT_FALSE(big->hit()) << "hits that land while it slides back are not counted";
+  EXPECT_EQ(big->mode(), FollowPlayer::Mode::SLIDING);
+  range.Step(130);
+  EXPECT_TRUE(big->hit()) << "its collider stays on, so later bullets still count";
 }
 
 TEST(Bullet, EachShotCarriesItsOwnNumber) {
