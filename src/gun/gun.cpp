@@ -29,6 +29,10 @@ void Gun::LoadBullets() {
     WarnOnce(warnedTemplate_, "Gun on \"" + GetGameObject().Name() + "\": no bullet template");
     return;
   }
+  // Loading again replaces the pool rather than adding a second one beside it.
+  for (const Ref<BulletComponent>& old : bullets_)
+    if (old) GetScene().Destroy(&old->GetGameObject());
+  bullets_.clear();
   ring_.assign(static_cast<size_t>(capacity), nullptr);
   bullets_.reserve(static_cast<size_t>(capacity));
   head_ = 0;

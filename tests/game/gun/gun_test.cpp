@@ -27,6 +27,10 @@ TEST(Gun, MakesItsWholePoolOnceInactiveAndUnparented) {
   range.gun->StartShooting();
   range.Step(20);
   EXPECT_EQ(range.Bullets().size(), 12u) << "firing makes no new bullets";
+  range.gun->LoadBullets();
+  range.Step();
+  EXPECT_EQ(range.Bullets().size(), 12u) << "loading again replaces the pool";
+  EXPECT_EQ(range.gun->QueuedBullets() + range.InFlight(), 12);
 }
 
 TEST(Gun, FiresEveryOtherStepAlongTheBarrelFromTheMuzzle) {
