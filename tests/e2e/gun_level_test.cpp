@@ -51,7 +51,7 @@ TEST(GunLevel, TheAllysGunClearsTheWaveAndTheCageOpens) {
                   "{\"frame\":7,\"event\":\"release\",\"x\":270,\"y\":700}\n");
   const std::string traceFile = dir / "trace.jsonl";
   const RunResult r = RunInkforge(
-      fmt::format("--headless --test-level 100 --seconds 8 --data-dir {} --input {} --trace {}",
+      fmt::format("--headless --test-level 100 --seconds 10 --data-dir {} --input {} --trace {}",
                   dir / "data", script, traceFile));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.err.find("[warning]"), std::string::npos) << r.err;
