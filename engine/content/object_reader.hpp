@@ -35,6 +35,7 @@ class ObjectReader final : public LoadContext {
   std::shared_ptr<const Prefab> LoadPrefab(std::string_view path) override;
   std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) override;
   const LayerTable& Layers() const override { return layers_; }
+  const ComponentRegistry* Registry() const override { return &registry_; }
 
  private:
   std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath,

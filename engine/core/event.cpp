@@ -1,6 +1,7 @@
 #include "engine/core/event.hpp"
 
 #include "engine/core/engine.hpp"
+#include "engine/core/registry.hpp"
 
 namespace ink::event_trace {
 
@@ -14,3 +15,17 @@ void Raise(const std::string& eventName, const Object* owner) {
 }
 
 }  // namespace ink::event_trace
+
+namespace ink {
+
+void EventBase::RunContentCalls() const {
+  // A call may destroy or rebind things: run the calls present at the start.
+  const std::vector<ContentCall> calls = contentCalls_;
+  for (const ContentCall& call : calls) {
+    auto* component = dynamic_cast<Component*>(call.target.Get());
+    if (!component || component->IsDestroying() || !component->GetGameObject().GetScene()) continue;
+    component->GetEngine().Registry().Invoke(*component, call.operation, call.argument);
+  }
+}
+
+}  // namespace ink

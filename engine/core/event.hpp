@@ -2,15 +2,23 @@
 // Events: ordered listener lists; Invoke calls every listener synchronously in the order added.
 // An event declared as a component field learns that field's name and its owner when the
 // component is created, so the trace can name every event raised.
+//
+// Content may bind named operations to an event field; those calls were added at load, so
+// they run before the listeners code adds later:
+//   "onWaveCompleteEvent": [ { "target": "#cage", "component": "BabyCage", "operation": "Open" },
+//                            { "target": "#ally", "component": "Gun", "operation": "SetPower",
+//                              "argument": 2 } ]
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace ink {
+#include "engine/core/object.hpp"
+#include "engine/core/operation_arg.hpp"
+#include "engine/core/ref.hpp"
 
-class Object;
+namespace ink {
 
 namespace event_trace {
 // What an engine calls on every Invoke of a named event of its objects (see
@@ -21,6 +29,14 @@ using Hook = std::function<void(const std::string& eventName, const Object* owne
 void Raise(const std::string& eventName, const Object* owner);
 }  // namespace event_trace
 
+// A named operation of a component, bound to an event by content. The event's own arguments
+// are not passed on: the call takes the argument written beside it.
+struct ContentCall {
+  Ref<Object> target;  // a component; a call whose target is gone is skipped
+  std::string operation;
+  OperationArg argument;
+};
+
 class EventBase {
  public:
   void Bind(const char* fieldName, const Object* owner) {
@@ -29,14 +45,23 @@ class EventBase {
   }
   const std::string& Name() const { return name_; }
 
+  const std::vector<ContentCall>& ContentCalls() const { return contentCalls_; }
+  void SetContentCalls(std::vector<ContentCall> calls) { contentCalls_ = std::move(calls); }
+
  protected:
   void Trace() const {
     if (!name_.empty()) event_trace::Raise(name_, owner_);
   }
+  void CallContent() const {
+    if (!contentCalls_.empty()) RunContentCalls();
+  }
 
  private:
+  void RunContentCalls() const;
+
   std::string name_;
   const Object* owner_ = nullptr;
+  std::vector<ContentCall> contentCalls_;
 };
 
 template <class... Args>
@@ -57,6 +82,7 @@ class Event : public EventBase {
 
   void Invoke(Args... args) {
     Trace();
+    CallContent();
     // A listener may add or remove listeners: call the ones present at the start.
     const auto snapshot = listeners_;
     for (const auto& entry : snapshot) entry.fn(args...);

@@ -42,6 +42,7 @@ namespace ink {
 class Object;
 class GameObject;
 class Prefab;
+class ComponentRegistry;
 
 // Bad content: the loader turns it into one line naming the file, object and field.
 class ContentError : public std::runtime_error {
@@ -126,6 +127,8 @@ class LoadContext {
   virtual std::shared_ptr<void> LoadResource(std::type_index type, std::string_view path) = 0;
   // The layer names of the engine the content is loaded into.
   virtual const LayerTable& Layers() const = 0;
+  // The component classes content names; nullptr where content cannot name them.
+  virtual const ComponentRegistry* Registry() const { return nullptr; }
 };
 
 // What copying a field may ask: the copy of an object inside the copied subtree.
@@ -231,13 +234,22 @@ struct FieldTraits<std::vector<T>> {
   }
 };
 
-// Events are listed as fields so that they learn their name; listeners are never copied.
+// The named operations content binds to an event (event.hpp): a list of
+// { "target": "#id", "component": "Name", "operation": "Op", "argument": value }, each checked
+// against the registry when read. A copy re-points targets inside the copied subtree.
+void ReadContentCalls(EventBase& event, const FieldValue& v, LoadContext& ctx);
+void CopyContentCalls(EventBase& dst, const EventBase& src, CopyContext& ctx);
+
+// Events are listed as fields so that they learn their name and take the calls content binds;
+// listeners added by code are never copied.
 template <class... A>
 struct FieldTraits<Event<A...>> {
-  static void Read(Event<A...>&, const FieldValue&, LoadContext&) {
-    throw ContentError("an event cannot be set from content");
+  static void Read(Event<A...>& f, const FieldValue& v, LoadContext& ctx) {
+    ReadContentCalls(f, v, ctx);
   }
-  static void Copy(Event<A...>&, const Event<A...>&, CopyContext&) {}
+  static void Copy(Event<A...>& dst, const Event<A...>& src, CopyContext& ctx) {
+    CopyContentCalls(dst, src, ctx);
+  }
 };
 
 // Shared resources (materials, meshes...) by content path; a copy shares the same resource.

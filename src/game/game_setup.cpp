@@ -15,12 +15,16 @@
 #include "src/analytics/services.hpp"
 #include "src/camera/racer_camera.hpp"
 #include "src/camera/rotate_around_it.hpp"
+#include "src/enemies/baby.hpp"
+#include "src/enemies/baby_cage.hpp"
+#include "src/enemies/enemy_brain.hpp"
 #include "src/enemies/follow_player.hpp"
 #include "src/enemies/row.hpp"
 #include "src/enemies/wave.hpp"
 #include "src/game/game_manager.hpp"
 #include "src/game/inventory.hpp"
 #include "src/game/level.hpp"
+#include "src/gun/gun_components.hpp"
 #include "src/player/player_components.hpp"
 #include "src/pools/default_object_pool.hpp"
 #include "src/pools/destroy_after.hpp"
@@ -54,6 +58,12 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Operation("PopBaloon", &FollowPlayer::PopBaloon)
       .Operation("Kill", &FollowPlayer::Kill)
       .Operation("ResetMap", &FollowPlayer::ResetMap);
+  registry.Add<BabyCage>("BabyCage")
+      .Operation("Init", &BabyCage::Init)
+      .Operation("Open", &BabyCage::Open);
+  registry.Add<Baby>("Baby").Operation("FollowPlayer", &Baby::FollowPlayer);
+  registry.Add<EnemyBrain>("EnemyBrain")
+      .Operation("GoForEnemyFunction", &EnemyBrain::GoForEnemyFunction);
   // camera/
   registry.Add<RacerCamera>("RacerCamera");
   registry.Add<RotateAroundIt>("RotateAroundIt");
@@ -103,6 +113,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterGameComponents(registry);
   RegisterWeaponComponents(registry);
   RegisterPlayerComponents(registry);
+  RegisterGunComponents(registry);
 }
 
 std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& root,

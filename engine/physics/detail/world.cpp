@@ -104,7 +104,13 @@ void World::WakeTouching(const btCollisionObject* object) {
     const btCollisionObject* other = manifold->getBody0() == object   ? manifold->getBody1()
                                      : manifold->getBody1() == object ? manifold->getBody0()
                                                                       : nullptr;
-    if (other != nullptr) const_cast<btCollisionObject*>(other)->activate();
+    if (other == nullptr) continue;
+    // A continuous body's predictive contacts outlive it until the next step: its side of such
+    // a manifold may already be gone.
+    const btCollisionObjectArray& objects = world_->getCollisionObjectArray();
+    auto* live = const_cast<btCollisionObject*>(other);
+    if (objects.findLinearSearch(live) == objects.size()) continue;
+    live->activate();
   }
 }
 

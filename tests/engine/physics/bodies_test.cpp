@@ -453,3 +453,31 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace ink::test
+
+namespace ink::test {
+namespace {
+
+// A continuous body keeps predictive contacts until the next step: switching it off on contact
+// and then removing what it touched must not reach back into the body that went.
+TEST(FastBody, SwitchedOffOnContactThenItsWallRemoved) {
+  PhysicsScene s;
+  GameObject* wall = s.Object("Wall", {3.0f, 0.0f, 0.0f});
+  s.Box(wall, {0.5f, 4.0f, 4.0f});
+  GameObject* bullet = s.Object("Bullet", {0.37f, 0.0f, 0.0f});
+  s.Sphere(bullet, 0.1f);
+  RigidBody* body = s.Body(bullet, false, /*gravity=*/false);
+  body->collisionDetection = CollisionDetectionMode::Continuous;
+  body->SetVelocity({50.0f, 0.0f, 0.0f});
+  auto* probe = bullet->AddComponent<ContactProbe>();
+  for (int i = 0; i < 10 && probe->Count("Wall", false) == 0; ++i) s.Steps(1);
+  ASSERT_EQ(probe->Count("Wall", false), 1);
+  bullet->SetActive(false);
+  wall->SetActive(false);  // before any further step
+  bullet->SetActive(true);
+  body->SetVelocity({50.0f, 0.0f, 0.0f});
+  s.Steps(2);
+  EXPECT_GT(bullet->Position().x, 3.5f) << "nothing is in its way any more";
+}
+
+}  // namespace
+}  // namespace ink::test
