@@ -17,13 +17,12 @@
 #include <variant>
 
 #include "engine/core/component.hpp"
+#include "engine/core/operation_arg.hpp"
 
 namespace ink {
 
 class Log;
 
-// The argument of a named operation: none, or one plain value.
-using OperationArg = std::variant<std::monostate, float, int, bool, std::string>;
 enum class OperationArgKind { None, Float, Int, Bool, String };
 const char* OperationArgKindName(OperationArgKind kind);
 
