@@ -121,11 +121,15 @@ void Mixer::Step() {
     queued_.clear();
     return;
   }
-  std::unique_lock lock(mutex_);
-  handedOver_.swap(queued_);
-  queued_.clear();
-  const long long step = ++stepsGiven_;
+  long long step = 0;
+  {
+    const std::scoped_lock lock(mutex_);
+    handedOver_.swap(queued_);
+    queued_.clear();
+    step = ++stepsGiven_;
+  }
   wake_.notify_all();
+  std::unique_lock lock(mutex_);
   wake_.wait(lock, [&] { return buffersDone_ >= step || closing_; });
 }
 

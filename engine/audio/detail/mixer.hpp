@@ -1,7 +1,8 @@
 #pragma once
 // The mixing library behind Audio: SDL_mixer on the device or on SDL's file-writing driver for
 // captures. Requests are queued by the game's thread and carried out once per frame by Step, on
-// the game's thread for a device, on the mixing thread for a capture (see mixer.cpp).
+// the game's thread for a device, on the mixing thread for a capture (see mixer.cpp). Only
+// engine/audio's own sources include this header.
 
 #include <condition_variable>
 #include <map>
@@ -11,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include <SDL_mixer.h>
+
 #include "engine/audio/audio.hpp"
 #include "engine/audio/wav_file.hpp"
-
-struct Mix_Chunk;
-typedef struct _Mix_Music Mix_Music;  // NOLINT(modernize-use-using): as SDL_mixer declares it
 
 namespace ink::audio_detail {
 
@@ -38,7 +38,7 @@ class Mixer {
   void Queue(Command command) { queued_.push_back(std::move(command)); }
   // Carries out the queued requests; a capture then mixes and writes one buffer.
   void Step();
-  bool Has(const std::string& sound) const { return chunks_.count(sound) > 0; }
+  bool Has(const std::string& sound) const { return chunks_.contains(sound); }
   std::vector<std::string> Names() const;
 
  private:
