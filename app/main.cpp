@@ -24,6 +24,7 @@
 #endif
 
 #include "app/options.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -81,6 +82,23 @@ class DriverLeakScope {
 };
 #endif
 
+// Every sound started goes into the trace while both exist.
+class SoundTrace {
+ public:
+  SoundTrace(ink::Audio& audio, ink::TraceWriter* trace) : audio_(audio) {
+    if (trace)
+      id_ = audio_.AddStartListener(
+          [trace](const std::string& sound) { trace->Record("sound", sound); });
+  }
+  ~SoundTrace() { audio_.RemoveStartListener(id_); }
+  SoundTrace(const SoundTrace&) = delete;
+  SoundTrace& operator=(const SoundTrace&) = delete;
+
+ private:
+  ink::Audio& audio_;
+  int id_ = 0;
+};
+
 bool SaveScreenshot(ink::Graphics& graphics, const std::string& file) {
   const DriverLeakScope driver;
   return graphics.SaveScreenshot(file);
@@ -132,6 +150,25 @@ int main(int argc, char** argv) {
   if (!opt.traceFile.empty()) {
     trace = std::make_unique<ink::TraceWriter>(engine, opt.traceFile);
     if (!trace->IsOpen()) return Fail("--trace: " + opt.traceFile + " cannot be written");
+  }
+  ink::Audio& audio = engine.GetSystem<ink::Audio>();
+  const SoundTrace soundTrace(audio, trace.get());
+  // A headless run is silent unless its mix is captured; a window plays on the device if there
+  // is one and is silent, with one warning, if not.
+  if (!opt.headless || !opt.audioOutFile.empty()) {
+    const bool capture = !opt.audioOutFile.empty();
+    const int rate = 48000;
+    ink::AudioOptions audioOptions{
+        .soundsFolder = contentDir + "/Sounds",
+        .captureFile = opt.audioOutFile,
+        .sampleRate = rate,
+        .bufferFrames =
+            capture ? static_cast<int>(std::lround(rate * engine.Time().deltaTime)) : 1024};
+    std::string error;
+    if (!audio.Open(audioOptions, &error)) {
+      if (capture) return Fail(error);
+      ink::log::Warning("{}: the game plays without sound", error);
+    }
   }
 
   // A headless run draws only the frame it saves; a run in a window draws every frame.

@@ -35,6 +35,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   app.add_option("--test-level", testLevel, "test mode: layout and catalogue id ID");
   app.add_flag("--clear-all", out.clearAll, "delete the save file at start-up");
   app.add_option("--trace", out.traceFile, "write one JSON line per game event and log line");
+  app.add_option("--audio-out", out.audioOutFile,
+                 "render the sound mix into a WAV file (no audio device needed)");
   app.add_option("scene", out.scene, "scene to start (default Main)");
 
   try {

@@ -21,6 +21,7 @@ struct Options {
   std::optional<int> testLevel;
   bool clearAll = false;
   std::string traceFile;
+  std::string audioOutFile;
   std::string scene = "Main";
 };
 

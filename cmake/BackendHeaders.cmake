@@ -10,7 +10,8 @@ set(INKFORGE_BLOCKED_HEADERS_DIR ${CMAKE_BINARY_DIR}/blocked_backend_headers)
 # The back-end include folders, without the compiler's own folders that some of them also list.
 find_path(INKFORGE_GL_INCLUDE_DIR GLES3/gl3.h REQUIRED)
 get_target_property(sdl_include_dirs SDL2::SDL2 INTERFACE_INCLUDE_DIRECTORIES)
-set(backend_folders ${BULLET_INCLUDE_DIRS} ${sdl_include_dirs} ${RECAST_INCLUDE_DIR}
+get_target_property(sdl_mixer_include_dirs SDL2_mixer::SDL2_mixer INTERFACE_INCLUDE_DIRECTORIES)
+set(backend_folders ${BULLET_INCLUDE_DIRS} ${sdl_include_dirs} ${sdl_mixer_include_dirs} ${RECAST_INCLUDE_DIR}
                     ${VORO_INCLUDE_DIR})
 foreach(gl_folder GL GLES GLES2 GLES3 EGL KHR)
   if(IS_DIRECTORY ${INKFORGE_GL_INCLUDE_DIR}/${gl_folder})
@@ -30,6 +31,7 @@ foreach(folder ${backend_folders})
   endforeach()
 endforeach()
 unset(sdl_include_dirs)
+unset(sdl_mixer_include_dirs)
 unset(backend_folders)
 
 # Puts the blocking headers first on `target`'s include path (the game library and the program).

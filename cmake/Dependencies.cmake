@@ -7,6 +7,7 @@ find_package(spdlog CONFIG REQUIRED)
 find_package(fmt CONFIG REQUIRED)
 find_package(CLI11 CONFIG REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
 # glTF models: Debian ships tinygltf as a shared library (no TINYGLTF_IMPLEMENTATION here).
 find_package(TinyGLTF CONFIG REQUIRED)
 

@@ -38,6 +38,24 @@ ContentProvider& Engine::Content() {
   return *content_;
 }
 
+void Engine::TraceEvent(const std::string& eventName, const Object* owner,
+                        const OperationArg& arg) const {
+  if (eventTrace_) eventTrace_(eventName, owner);
+  if (eventWatchers_.empty()) return;
+  // A copy: a watcher may start or stop another's binding (a sound enabling an object).
+  const auto watchers = eventWatchers_;
+  for (const auto& entry : watchers) entry.second(eventName, owner, arg);
+}
+
+int Engine::WatchEvents(event_trace::Watcher watcher) {
+  eventWatchers_.emplace_back(nextWatcher_, std::move(watcher));
+  return nextWatcher_++;
+}
+
+void Engine::UnwatchEvents(int id) {
+  std::erase_if(eventWatchers_, [id](const auto& entry) { return entry.first == id; });
+}
+
 void Engine::SetScreenSize(int width, int height) {
   screenWidth_ = width;
   screenHeight_ = height;
@@ -64,10 +82,20 @@ void Engine::Frame(float deltaTime) {
   const float dt = deltaTime > 0 ? deltaTime : config_.deltaTime;
   time_.deltaTime = dt;
   ++time_.frameCount;
+  if (paused_) {
+    SampleInput();
+    RunPhase(Phase::Render, dt);
+    return;
+  }
 
-  RunStarts();                                               // 1
-  RunPhysicsSteps(dt);                                       // 2
-  input_.Sample(time_.frameCount - 1);                       // 3
+  RunStarts();          // 1
+  RunPhysicsSteps(dt);  // 2
+  SampleInput();        // 3
+  if (paused_) {
+    // Paused by this frame's input: the frame stops here and game time with it.
+    RunPhase(Phase::Render, dt);
+    return;
+  }
   CallHooks(kHookUpdate, [](Component& c) { c.Update(); });  // 4
   ResumeRoutines(WaitKind::NextFrame);                       // 5
   RunPhase(Phase::AfterUpdate, dt);
@@ -115,6 +143,21 @@ void Engine::RunPhase(Phase phase, float dt) {
     lastSet = nextSet;
     next->Run(phase, dt);
   }
+}
+
+void Engine::SampleInput() {
+  input_.Sample(time_.frameCount - 1);
+  const auto listeners = inputListeners_;  // a listener may remove itself
+  for (const auto& entry : listeners) entry.second();
+}
+
+int Engine::AddInputListener(std::function<void()> listener) {
+  inputListeners_.emplace_back(nextInputListener_, std::move(listener));
+  return nextInputListener_++;
+}
+
+void Engine::RemoveInputListener(int id) {
+  std::erase_if(inputListeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 void Engine::RunFrames(int count) {

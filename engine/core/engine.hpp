@@ -16,9 +16,13 @@
 //     components of the objects they animate;
 //  8. LateUpdate hooks;
 //  9. Particles phase: particle effects (100) advance, drawn or not;
-// 10. Render phase: the graphics device (100) readies the scene's renderer (200), which draws;
+// 10. Render phase: the graphics device (100) readies the scene's renderer (200), which draws,
+//     then the audio mixer (300) takes the frame's sounds;
 // 11. routines waiting for the end of the frame;
 // 12. end-of-frame and delayed destruction, then a requested scene load.
+// Input listeners run right after step 3. While the engine is paused a frame is only: input
+// sampled, input listeners, the Render phase; game time, physics, routines, tweens and
+// animation stand still. A frame in which a listener pauses goes on with the Render phase only.
 
 #include <functional>
 #include <map>
@@ -83,15 +87,19 @@ class Engine {
   Random& Rand() { return random_; }
   Input& GetInput() { return input_; }
   ComponentRegistry& Registry() { return registry_; }
+  const ComponentRegistry& Registry() const { return registry_; }
   // This engine's own log, layer names and event trace: nothing shared with another engine.
   Log& GetLog() { return log_; }
   LayerTable& Layers() { return layers_; }
   const LayerTable& Layers() const { return layers_; }
   // Called on every Invoke of a named event of this engine's objects (the trace writer).
   void SetEventTrace(event_trace::Hook hook) { eventTrace_ = std::move(hook); }
-  void TraceEvent(const std::string& eventName, const Object* owner) const {
-    if (eventTrace_) eventTrace_(eventName, owner);
-  }
+  void TraceEvent(const std::string& eventName, const Object* owner,
+                  const OperationArg& arg = {}) const;
+  // Watchers see every named event raised by this engine's objects, whoever raised it (content
+  // bindings such as sounds); one added or removed while they are called counts from the next.
+  int WatchEvents(event_trace::Watcher watcher);
+  void UnwatchEvents(int id);
   void SetContent(std::unique_ptr<ContentProvider> content) { content_ = std::move(content); }
   ContentProvider& Content();
   bool HasContent() const { return content_ != nullptr; }
@@ -135,6 +143,14 @@ class Engine {
     return out;
   }
 
+  // Paused: game time and everything that runs on it stop (see the frame above). Input is still
+  // sampled and its listeners called, so a tap or an app event can resume.
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool Paused() const { return paused_; }
+  // Called every frame, paused or not, once input has been sampled.
+  int AddInputListener(std::function<void()> listener);
+  void RemoveInputListener(int id);
+
   long long PhysicsStepCount() const { return physicsSteps_; }
   // Number of live routines (for tests and benchmarks).
   size_t RoutineCount() const;
@@ -144,6 +160,7 @@ class Engine {
   void RunPhysicsSteps(float dt);
   void ResumeRoutines(WaitKind kind);
   void RunDestruction();
+  void SampleInput();
   void CallHooks(HookBits hook, void (*call)(Component&));
   // Runs the systems of one phase: the engine's, the kept objects' scene's, then the active
   // scene's, merged by rank.
@@ -152,6 +169,8 @@ class Engine {
   Log log_;  // first: it outlives everything that may write to it
   LayerTable layers_;
   event_trace::Hook eventTrace_;
+  std::vector<std::pair<int, event_trace::Watcher>> eventWatchers_;
+  int nextWatcher_ = 1;
   EngineConfig config_;
   TimeState time_;
   Random random_;
@@ -161,6 +180,9 @@ class Engine {
   int screenWidth_, screenHeight_;
   std::string dataFolder_ = ".";
   bool quitRequested_ = false;
+  bool paused_ = false;
+  std::vector<std::pair<int, std::function<void()>>> inputListeners_;
+  int nextInputListener_ = 1;
   int exitCode_ = 0;
   double physicsAccumulator_ = 0;
   long long physicsSteps_ = 0;

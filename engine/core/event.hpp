@@ -11,6 +11,8 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -24,9 +26,28 @@ namespace event_trace {
 // What an engine calls on every Invoke of a named event of its objects (see
 // Engine::SetEventTrace; the trace writer sets one).
 using Hook = std::function<void(const std::string& eventName, const Object* owner)>;
-// Hands the event to the trace of the owner's engine; events of objects in no scene (stored
-// templates) are not traced.
-void Raise(const std::string& eventName, const Object* owner);
+// What an engine's event watchers get: the event, its owner and its first argument when that is
+// a plain value (a combo count), otherwise none.
+using Watcher =
+    std::function<void(const std::string& eventName, const Object* owner, const OperationArg& arg)>;
+// Hands the event to the trace and the watchers of the owner's engine; events of objects in no
+// scene (stored templates) are not traced.
+void Raise(const std::string& eventName, const Object* owner, const OperationArg& arg = {});
+
+template <class... Args>
+OperationArg FirstOperationArg(const Args&... args) {
+  if constexpr (sizeof...(Args) == 0) {
+    return {};
+  } else {
+    const auto& first = std::get<0>(std::forward_as_tuple(args...));
+    using First = std::remove_cvref_t<decltype(first)>;
+    if constexpr (std::is_same_v<First, float> || std::is_same_v<First, int> ||
+                  std::is_same_v<First, bool> || std::is_same_v<First, std::string>)
+      return OperationArg(first);
+    else
+      return {};
+  }
+}
 }  // namespace event_trace
 
 // A named operation of a component, bound to an event by content. The event's own arguments
@@ -49,8 +70,8 @@ class EventBase {
   void SetContentCalls(std::vector<ContentCall> calls) { contentCalls_ = std::move(calls); }
 
  protected:
-  void Trace() const {
-    if (!name_.empty()) event_trace::Raise(name_, owner_);
+  void Trace(const OperationArg& arg = {}) const {
+    if (!name_.empty()) event_trace::Raise(name_, owner_, arg);
   }
   void CallContent() const {
     if (!contentCalls_.empty()) RunContentCalls();
@@ -81,7 +102,7 @@ class Event : public EventBase {
   int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
   void Invoke(Args... args) {
-    Trace();
+    Trace(event_trace::FirstOperationArg(args...));
     CallContent();
     // A listener may add or remove listeners: call the ones present at the start.
     const auto snapshot = listeners_;

@@ -50,6 +50,7 @@ inline constexpr int kAnimators = 100;         // Animation
 inline constexpr int kParticles = 100;         // Particles
 inline constexpr int kGraphicsDevice = 100;    // Render: makes sure the scene can draw
 inline constexpr int kSceneRenderer = 200;     // Render: draws the frame
+inline constexpr int kAudioMix = 300;          // Render: hands the frame's sounds to the mixer
 }  // namespace system_rank
 
 struct PhaseSlot {

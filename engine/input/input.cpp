@@ -16,7 +16,12 @@ void Input::Sample(long long frame) {
     releasedThisFrame_ = true;
     held_ = false;
   }
+  appEvents_.clear();
   for (const auto& e : events) {
+    if (e.IsAppEvent()) {
+      appEvents_.push_back(e.type);
+      continue;
+    }
     position_ = e.position;
     switch (e.type) {
       case PointerEvent::Type::Press:
@@ -34,7 +39,7 @@ void Input::Sample(long long frame) {
           held_ = false;
         }
         break;
-      case PointerEvent::Type::Move:
+      default:
         break;
     }
   }

@@ -1,7 +1,9 @@
 #pragma once
 // The primary pointer: the mouse or the first finger in a window, or a scripted source in tests,
 // headless runs and the bot. Sampled once per frame: pressed this frame, released this frame,
-// held, and the position in pixels from the top-left corner.
+// held, and the position in pixels from the top-left corner. The app's life-cycle events (focus
+// lost or gained, sent to the background or brought back, the back button) travel the same way,
+// so that scripts can replay them and the recorder writes them.
 
 #include <glm/vec2.hpp>
 #include <memory>
@@ -10,9 +12,11 @@
 namespace ink {
 
 struct PointerEvent {
-  enum class Type { Press, Move, Release };
+  enum class Type { Press, Move, Release, FocusLost, FocusGained, Background, Foreground, Back };
   Type type = Type::Move;
-  glm::vec2 position{0.0f};
+  glm::vec2 position{0.0f};  // pointer events only
+
+  bool IsAppEvent() const { return type >= Type::FocusLost; }
 };
 
 // Something that produces pointer events for a frame (a script, a window, the bot).
@@ -45,11 +49,14 @@ class Input {
   bool PointerUp() const { return releasedThisFrame_; }
   bool PointerHeld() const { return held_; }
   glm::vec2 PointerPosition() const { return position_; }
+  // The app events of this frame, in the order they came.
+  const std::vector<PointerEvent::Type>& AppEvents() const { return appEvents_; }
 
  private:
   std::vector<std::shared_ptr<PointerSource>> sources_;
   std::shared_ptr<PointerSink> sink_;
   std::vector<PointerEvent> queued_;
+  std::vector<PointerEvent::Type> appEvents_;
   bool pressedThisFrame_ = false;
   bool releasedThisFrame_ = false;
   bool held_ = false;

@@ -2,29 +2,38 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
+#include <utility>
 
 namespace ink {
 namespace {
 
-PointerEvent::Type ParseType(const std::string& name, bool& ok) {
-  ok = true;
-  if (name == "press") return PointerEvent::Type::Press;
-  if (name == "move") return PointerEvent::Type::Move;
-  if (name == "release") return PointerEvent::Type::Release;
-  ok = false;
-  return PointerEvent::Type::Move;
+using Type = PointerEvent::Type;
+
+constexpr std::pair<Type, const char*> kTypeNames[] = {
+    {Type::Press, "press"},
+    {Type::Move, "move"},
+    {Type::Release, "release"},
+    {Type::FocusLost, "focus-lost"},
+    {Type::FocusGained, "focus-gained"},
+    {Type::Background, "background"},
+    {Type::Foreground, "foreground"},
+    {Type::Back, "back"},
+};
+
+constexpr const char* kEventNames =
+    "press, move, release, focus-lost, focus-gained, background, foreground or back";
+
+std::optional<Type> ParseType(const std::string& name) {
+  for (const auto& [type, text] : kTypeNames)
+    if (name == text) return type;
+  return std::nullopt;
 }
 
-const char* TypeName(PointerEvent::Type t) {
-  switch (t) {
-    case PointerEvent::Type::Press:
-      return "press";
-    case PointerEvent::Type::Move:
-      return "move";
-    case PointerEvent::Type::Release:
-      return "release";
-  }
+const char* TypeName(Type t) {
+  for (const auto& [type, text] : kTypeNames)
+    if (t == type) return text;
   return "move";
 }
 
@@ -57,14 +66,18 @@ std::shared_ptr<ScriptedPointer> ScriptedPointer::FromText(const std::string& te
     if (j.is_discarded() || !j.is_object()) throw InputScriptError(where + "not a JSON object");
     if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long long>() < 0)
       throw InputScriptError(where + "\"frame\" must be a whole number >= 0");
-    if (!j.contains("event") || !j["event"].is_string())
-      throw InputScriptError(where + "\"event\" must be press, move or release");
-    bool ok = false;
-    const auto type = ParseType(j["event"].get<std::string>(), ok);
-    if (!ok) throw InputScriptError(where + "\"event\" must be press, move or release");
+    const std::optional<Type> type = j.contains("event") && j["event"].is_string()
+                                         ? ParseType(j["event"].get<std::string>())
+                                         : std::nullopt;
+    if (!type) throw InputScriptError(where + "\"event\" must be " + kEventNames);
+    const long long frame = j["frame"].get<long long>();
+    if (PointerEvent{*type}.IsAppEvent()) {  // no position
+      script->Add(frame, *type, {});
+      continue;
+    }
     if (!j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
       throw InputScriptError(where + "\"x\" and \"y\" must be numbers");
-    script->Add(j["frame"].get<long long>(), type, {j["x"].get<float>(), j["y"].get<float>()});
+    script->Add(frame, *type, {j["x"].get<float>(), j["y"].get<float>()});
   }
   return script;
 }
@@ -84,8 +97,10 @@ void PointerRecorder::Record(long long frame, const PointerEvent& event) {
   nlohmann::ordered_json j;
   j["frame"] = frame;
   j["event"] = TypeName(event.type);
-  j["x"] = event.position.x;
-  j["y"] = event.position.y;
+  if (!event.IsAppEvent()) {
+    j["x"] = event.position.x;
+    j["y"] = event.position.y;
+  }
   out_ << j.dump() << '\n';
   out_.flush();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Pointer scripts: JSON lines such as {"frame":12,"event":"press","x":270,"y":700} with the
-// events press, move and release, frames counted from the run's first frame.
+// events press, move and release, frames counted from the run's first frame, and the app events
+// focus-lost, focus-gained, background, foreground and back, which take no position:
+// {"frame":300,"event":"focus-lost"}.
 
 #include <fstream>
 #include <map>

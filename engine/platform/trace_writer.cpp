@@ -46,6 +46,15 @@ TraceWriter::TraceWriter(Engine& engine, const std::string& path) : engine_(engi
   processLogListener_ = log::AddListener(writeLine);
 }
 
+void TraceWriter::Record(const std::string& kind, const std::string& name) {
+  if (!out_.is_open()) return;
+  nlohmann::ordered_json j;
+  j["frame"] = FrameNumber(engine_);
+  j["time"] = engine_.Time().time;
+  j[kind] = name;
+  out_ << j.dump() << '\n';
+}
+
 TraceWriter::~TraceWriter() {
   if (!out_.is_open()) return;
   engine_.SetEventTrace({});

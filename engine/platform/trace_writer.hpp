@@ -1,7 +1,7 @@
 #pragma once
 // --trace FILE: one JSON line per game event raised (frame, game time, the event's name, the
 // object that raised it) and per log line, of its engine and of the process log. Frames are
-// counted as in pointer scripts, from 0.
+// counted as in pointer scripts, from 0. Sounds started come in through Record.
 
 #include <fstream>
 #include <string>
@@ -17,6 +17,9 @@ class TraceWriter {
   TraceWriter(const TraceWriter&) = delete;
   TraceWriter& operator=(const TraceWriter&) = delete;
   bool IsOpen() const { return out_.is_open(); }
+  // One line {"frame", "time", kind: name} for things that are neither events nor log lines
+  // (a sound started: kind "sound").
+  void Record(const std::string& kind, const std::string& name);
 
  private:
   Engine& engine_;

@@ -1,12 +1,14 @@
 #include "src/game/game_setup.hpp"
 
 #include "engine/animation/animation_components.hpp"
+#include "engine/audio/audio_components.hpp"
 #include "engine/canvas/canvas_components.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/geometry/geometry_components.hpp"
 #include "engine/navigation/navigation_components.hpp"
 #include "engine/physics/physics_components.hpp"
+#include "engine/platform/platform_components.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/render_components.hpp"
@@ -34,7 +36,9 @@
 #include "src/ui/level_complete_panel.hpp"
 #include "src/ui/level_failed_panel.hpp"
 #include "src/ui/menu_panel.hpp"
+#include "src/ui/pause_overlay.hpp"
 #include "src/ui/plus_one.hpp"
+#include "src/ui/settings_panel.hpp"
 #include "src/ui/ui_manager.hpp"
 #include "src/weapon/weapon_components.hpp"
 
@@ -91,6 +95,13 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<GamePanel>("GamePanel");
   registry.Add<LevelCompletePanel>("LevelCompletePanel");
   registry.Add<LevelFailedPanel>("LevelFailedPanel");
+  registry.Add<PauseOverlay>("PauseOverlay")
+      .Operation("Pause", &PauseOverlay::Pause)
+      .Operation("Resume", &PauseOverlay::Resume)
+      .Operation("TogglePause", &PauseOverlay::TogglePause);
+  registry.Add<SettingsPanel>("SettingsPanel")
+      .Operation("Open", &SettingsPanel::Open)
+      .Operation("Close", &SettingsPanel::Close);
   // pools/
   registry.Add<DefaultObjectPool>("DefaultObjectPool");
   registry.Add<ParticleObjectPool>("ParticleObjectPool");
@@ -108,6 +119,8 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterNavigationComponents(registry);
   RegisterRenderComponents(registry);
   RegisterAnimationComponents(registry);
+  RegisterAudioComponents(registry);
+  RegisterPlatformComponents(registry);
   RegisterCanvasComponents(registry);
   RegisterGeometryComponents(registry);
   RegisterGameComponents(registry);

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "src/game/game_manager.hpp"
+#include "src/ui/settings_panel.hpp"
 
 namespace ink::game {
 
@@ -14,7 +15,8 @@ void MenuPanel::Show() {
 }
 
 void MenuPanel::Update() {
-  if (!GetEngine().GetInput().PointerDown()) return;
+  const Input& input = GetEngine().GetInput();
+  if (!input.PointerDown() || SettingsPanel::TakesPress(input.PointerPosition())) return;
   // The play screen first, then the game: hiding the menu ends these checks.
   if (UIManager* ui = GameManager::UI()) ui->SwitchScreen(UIManager::Screen::GAME_PLAY_PANEL);
   GameManager::StartGame();

@@ -57,6 +57,7 @@ void Weapon::OnCollisionEnter(const Collision& collision) {
 }
 
 void Weapon::Blast(const Collision& collision) {
+  onBlast.Invoke();
   // The identifier of the throw at this very moment: a weapon still bouncing after the next
   // throw hits with the newer one.
   PlayerControl* player = GameManager::PlayerControl();

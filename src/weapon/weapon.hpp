@@ -22,8 +22,12 @@ class Weapon : public Component {
   Ref<RigidBody> rb;  // looked up where needed
   bool dropped = true;
   bool exploded() const { return false; }
+  Event<> onBlast;  // each blast of a launched weapon (its sound and effects come from content)
 
-  void VisitFields(FieldVisitor& v) override { v("fired", fired); }
+  void VisitFields(FieldVisitor& v) override {
+    v("fired", fired);
+    v("onBlast", onBlast);
+  }
   // A weapon needs a mesh filter and a mesh renderer: added here when missing.
   void Awake() override;
   void OnEnable() override;

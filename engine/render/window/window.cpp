@@ -136,6 +136,14 @@ WindowEvents Window::PumpEvents(const std::function<void(const PointerEvent&)>& 
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) result.quit = true;
+        if (!s.headless) {
+          // Minimised counts as losing focus; restored windows get their focus back anyway.
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+              event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+            send(PointerEvent::Type::FocusLost, {});
+          if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+            send(PointerEvent::Type::FocusGained, {});
+        }
         if (!s.headless && (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                             event.window.event == SDL_WINDOWEVENT_RESIZED)) {
           const int w = s.drawableWidth, h = s.drawableHeight;
@@ -179,6 +187,18 @@ WindowEvents Window::PumpEvents(const std::function<void(const PointerEvent&)>& 
         }
         break;
       }
+      case SDL_APP_WILLENTERBACKGROUND:
+        send(PointerEvent::Type::Background, {});
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        send(PointerEvent::Type::Foreground, {});
+        break;
+      case SDL_KEYDOWN:
+        // Escape on a desktop, the back button on Android (SDL reports it as AC_BACK).
+        if (event.key.repeat == 0 && (event.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                                      event.key.keysym.scancode == SDL_SCANCODE_AC_BACK))
+          send(PointerEvent::Type::Back, {});
+        break;
       default:
         break;
     }

@@ -1,0 +1,146 @@
+// --audio-out: the mix of a headless run as a WAV file, one frame's buffer after another, with
+// every sound started in the trace; pausing through app events stops game time and sound, and a
+// tap carries on from the same state.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/wav_file.hpp"
+#include "run_inkforge.hpp"
+
+namespace ink::e2e {
+namespace {
+
+constexpr size_t kSamplesPerFrame = 800 * 2;  // 48 kHz stereo at 60 frames per second
+
+const std::string kStroke = std::string(INKFORGE_SOURCE_DIR) + "/tests/e2e/draw_weapon.jsonl";
+
+std::vector<nlohmann::json> TraceLines(const std::string& file) {
+  std::vector<nlohmann::json> lines;
+  for (const std::string& line : test::ReadLines(file))
+    lines.push_back(nlohmann::json::parse(line));
+  return lines;
+}
+
+// The frame of the first trace line with `key` equal to `value`; -1 when there is none.
+long long FrameOf(const std::vector<nlohmann::json>& trace, const char* key, const char* value) {
+  for (const auto& line : trace)
+    if (line.value(key, "") == value) return line["frame"].get<long long>();
+  return -1;
+}
+
+bool FrameAudible(const WavData& wav, long long frame) {
+  double sum = 0;
+  const size_t begin = static_cast<size_t>(frame) * kSamplesPerFrame;
+  for (size_t i = begin; i < begin + kSamplesPerFrame && i < wav.samples.size(); ++i)
+    sum += static_cast<double>(wav.samples[i]) * wav.samples[i];
+  return std::sqrt(sum / kSamplesPerFrame) > 30.0;
+}
+
+struct AudioRun {
+  test::TempFolder dir;
+  RunResult result;
+  std::vector<nlohmann::json> trace;
+  WavData wav;
+
+  // `settings`: the text of settings.json in the data folder, if any.
+  AudioRun(const std::string& script, long long frames, const std::string& settings = {}) {
+    if (!settings.empty()) test::WriteText(dir / "data/settings.json", settings);
+    result = RunInkforge(
+        fmt::format("--headless --frames {} --data-dir {} --input {} --trace {} --audio-out {}",
+                    frames, dir / "data", script, dir / "trace.jsonl", dir / "mix.wav"));
+    trace = TraceLines(dir / "trace.jsonl");
+    std::string error;
+    if (auto read = ReadWav(dir / "mix.wav", &error)) wav = std::move(*read);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(error.empty()) << error;
+  }
+};
+
+TEST(AudioOutTest, TheStrokesSoundsStartWithTheirEventsAndAreHeardFromTheNextFrame) {
+  const AudioRun run(kStroke, 200, R"({"music":false})");
+  ASSERT_EQ(run.wav.samples.size(), 200 * kSamplesPerFrame);
+  struct Expected {
+    const char* sound;
+    const char* event;
+  };
+  for (const Expected& e :
+       {Expected{"Draw", "onStartDrawing"}, Expected{"WeaponReady", "onWeaponReadyEvent"}}) {
+    SCOPED_TRACE(e.sound);
+    const long long frame = FrameOf(run.trace, "event", e.event);
+    ASSERT_GE(frame, 0);
+    EXPECT_EQ(FrameOf(run.trace, "sound", e.sound), frame);
+    EXPECT_TRUE(FrameAudible(run.wav, frame + 1));
+  }
+  // Nothing before the first sound: the menu's tap is no button, and the music is off.
+  const long long first = FrameOf(run.trace, "sound", "Draw");
+  for (long long f = 0; f <= first; ++f) ASSERT_FALSE(FrameAudible(run.wav, f)) << f;
+}
+
+TEST(AudioOutTest, TheSameSeedAndScriptWriteTheSameMix) {
+  const AudioRun first(kStroke, 180);
+  const AudioRun second(kStroke, 180);
+  EXPECT_FALSE(first.wav.samples.empty());
+  EXPECT_TRUE(first.wav.samples == second.wav.samples);
+}
+
+// The stroke of draw_weapon.jsonl moved `shift` frames later, after `before` lines.
+std::string ShiftedStroke(long long shift, const std::string& before) {
+  std::string text = before;
+  for (const std::string& line : test::ReadLines(kStroke)) {
+    nlohmann::json j = nlohmann::json::parse(line);
+    if (j["frame"].get<long long>() >= 60) j["frame"] = j["frame"].get<long long>() + shift;
+    text += j.dump() + "\n";
+  }
+  return text;
+}
+
+TEST(AudioOutTest, PauseStopsGameTimeAndSoundAndATapCarriesOnFromTheSameState) {
+  const test::TempFolder scripts;
+  const std::string plain = scripts / "plain.jsonl";
+  const std::string paused = scripts / "paused.jsonl";
+  test::WriteText(plain, ShiftedStroke(0, ""));
+  // Focus lost at frame 50, back at 70, and the tap that resumes at 100.
+  test::WriteText(paused, ShiftedStroke(60, R"({"frame":50,"event":"focus-lost"})"
+                                            "\n"
+                                            R"({"frame":70,"event":"focus-gained"})"
+                                            "\n"
+                                            R"({"frame":100,"event":"press","x":270,"y":500})"
+                                            "\n"
+                                            R"({"frame":101,"event":"release","x":270,"y":500})"
+                                            "\n"));
+  const AudioRun a(plain, 260);
+  const AudioRun b(paused, 320);
+
+  // The music plays until the pause, is silent while paused, and plays again after the tap.
+  EXPECT_TRUE(FrameAudible(b.wav, 40));
+  for (long long f = 52; f <= 100; ++f) ASSERT_FALSE(FrameAudible(b.wav, f)) << f;
+  EXPECT_TRUE(FrameAudible(b.wav, 110));
+
+  // The same game after the pause: the same events at the same game times, 60 frames later for
+  // all but the 51 frames (50..100) in which game time stood still.
+  auto events = [](const std::vector<nlohmann::json>& trace, long long from) {
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& line : trace)
+      if (line.contains("event") && line["frame"].get<long long>() >= from)
+        out.emplace_back(line["event"].get<std::string>(), line["time"].get<double>());
+    return out;
+  };
+  const auto before = events(a.trace, 60);
+  const auto after = events(b.trace, 120);
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(before.size(), after.size());
+  const double lost = 9.0 / 60.0;  // 60 frames later, 51 of them paused
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(before[i].first, after[i].first) << i;
+    EXPECT_NEAR(after[i].second - before[i].second, lost, 1e-4) << before[i].first;
+  }
+  EXPECT_EQ(FrameOf(b.trace, "sound", "WeaponReady"),
+            FrameOf(a.trace, "sound", "WeaponReady") + 60);
+}
+
+}  // namespace
+}  // namespace ink::e2e
