@@ -86,6 +86,9 @@ class ContentLibrary final : public ContentProvider {
   // as a scene into `scene`, as a template's object, or as a resource of a registered type;
   // its references resolve in the folder. Errors start with `where`.
   void LoadSceneFromText(Scene& scene, std::string_view text, const std::string& where);
+  // The objects of a scene file, read and checked but placed in no scene: nothing runs (the
+  // content check).
+  std::vector<std::shared_ptr<GameObject>> ReadScene(std::string_view name);
   std::shared_ptr<GameObject> ReadObjectFromText(std::string_view text, const std::string& where);
   std::shared_ptr<void> ReadResourceFromText(std::type_index type, std::string_view text,
                                              const std::string& where);
@@ -98,6 +101,8 @@ class ContentLibrary final : public ContentProvider {
 
  private:
   void LoadSceneJson(Scene& scene, const Json& json, const std::string& where);
+  std::vector<std::shared_ptr<GameObject>> ReadSceneJson(const Json& json,
+                                                         const std::string& where);
   std::shared_ptr<void> ReadResourceJson(std::type_index type, const Json& json,
                                          const std::string& key, const std::string& where);
 
