@@ -179,7 +179,9 @@ int main(int argc, char** argv) {
     auto pointer = std::make_shared<ink::ScriptedPointer>();
     engine.GetInput().AddSource(pointer);
     bot = &engine.GetSystem<ink::game::BotPlayer>();
-    bot->Start({.seed = opt.seed, .levels = opt.levels, .wallClock = WallSeconds}, pointer);
+    bot->Start(
+        {.seed = opt.seed, .levels = opt.levels, .wallClock = WallSeconds, .levelTimeLimit = 600.0},
+        pointer);
   }
   if (!opt.summaryFile.empty() && !std::ofstream(opt.summaryFile))
     return Fail("--summary: " + opt.summaryFile + " cannot be written");
