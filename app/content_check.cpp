@@ -56,6 +56,8 @@ ContentCheck CheckContent(const fs::path& root) {
     check.problems.emplace_back(e.what());
     return check;
   }
+  std::vector<std::string> found;
+  content->CollectProblems(&found);
   for (const fs::path& file : ContentFiles(root)) {
     if (file == "Settings.json") continue;  // read above
     const std::string folder = file.begin()->string();
@@ -73,7 +75,7 @@ ContentCheck CheckContent(const fs::path& root) {
         ink::PrefabRef layout = content->LoadPrefab(path);
         // The game places a layout by its root's Level.
         if (folder == "Levels" && !layout->Root().GetComponent<ink::game::Level>())
-          check.problems.push_back(shown + ": its root object has no Level component");
+          found.push_back(shown + ": its root object has no Level component");
       }
     } catch (const ink::ContentError& e) {
       std::string line = e.what();
@@ -81,9 +83,15 @@ ContentCheck CheckContent(const fs::path& root) {
       if (line.find(shown) == std::string::npos &&
           line.find(file.generic_string()) == std::string::npos)
         line = shown + ": " + line;
-      check.problems.push_back(line);
+      found.push_back(line);
     }
   }
+  content->CollectProblems(nullptr);
+  // A template's problems are found once, where it is first read: by itself or by a file that
+  // uses it.
+  for (std::string& line : found)
+    if (std::find(check.problems.begin(), check.problems.end(), line) == check.problems.end())
+      check.problems.push_back(std::move(line));
   return check;
 }
 

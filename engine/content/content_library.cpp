@@ -73,6 +73,7 @@ std::vector<std::shared_ptr<GameObject>> ContentLibrary::ReadSceneJson(const Jso
   for (auto it = json.begin(); it != json.end(); ++it)
     if (it.key() != "objects") throw ContentError(where + ": unknown key \"" + it.key() + "\"");
   ObjectReader reader(where, registry_, layers_, *this, &overrides_);
+  reader.CollectProblems(problems_);
   std::vector<std::shared_ptr<GameObject>> roots;
   for (const auto& object : json["objects"]) roots.push_back(reader.Read(object));
   reader.Finish();
@@ -136,6 +137,7 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path) {
 
   const Json json = ReadJson(key + ".json");
   ObjectReader reader((root_ / (key + ".json")).string(), registry_, layers_, *this, &overrides_);
+  reader.CollectProblems(problems_);
   auto root = reader.Read(json);
   reader.Finish();
   auto prefab = std::make_shared<const Prefab>(key, std::move(root));

@@ -93,6 +93,10 @@ class ContentLibrary final : public ContentProvider {
   std::shared_ptr<void> ReadResourceFromText(std::type_index type, std::string_view text,
                                              const std::string& where);
 
+  // Scenes and templates read from now on list their readable problems in `problems` and load
+  // with those fields left as they were, instead of failing at the first (the content check).
+  void CollectProblems(std::vector<std::string>* problems) { problems_ = problems; }
+
   const std::filesystem::path& Root() const { return root_; }
   // Settings.json as read (empty object when there is none).
   const Json& Settings() const { return settings_; }
@@ -128,6 +132,7 @@ class ContentLibrary final : public ContentProvider {
   std::vector<TemplateLoader> templateLoaders_;
   bool FileExists(const std::string& relativeFile) const;
   FieldOverrides overrides_;
+  std::vector<std::string>* problems_ = nullptr;
 };
 
 }  // namespace ink
