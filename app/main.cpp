@@ -236,10 +236,10 @@ int main(int argc, char** argv) {
       const bool pictureFrame = pictures && frame % pictureStride == 0;
       if (opt.headless) {
         if (pictureFrame) graphics->SetRendering(true);
-        {
-          // Drawing touches the driver only in the frames that are saved.
-          const std::optional<DriverLeakScope> driver =
-              pictureFrame ? std::make_optional<DriverLeakScope>() : std::nullopt;
+        if (pictureFrame) {
+          const DriverLeakScope driver;  // drawing touches the driver only in saved frames
+          engine.Frame();
+        } else {
           engine.Frame();  // the fixed frame time
         }
         if (pictureFrame) graphics->SetRendering(false);

@@ -47,8 +47,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   app.add_flag("--check-content", out.checkContent,
                "load every scene, layout, template, model and controller, print every problem, "
                "exit 1 if any");
-  auto* pictures =
-      app.add_option("--pictures", out.picturesDir, "save a PNG every --picture-every seconds");
+  auto* pictures = app.add_option("--pictures", out.picturesDir,
+                                  "save a half-size PNG every --picture-every seconds");
   app.add_option("--picture-every", out.pictureEvery,
                  "seconds of game time between --pictures (default 0.5)")
       ->check(CLI::PositiveNumber)

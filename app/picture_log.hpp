@@ -1,7 +1,8 @@
 #pragma once
-// --pictures DIR: the frames of a run saved as DIR/0000.png, 0001.png... and, with
-// --contact-sheet, one grid of them all with their game times. PNG encoding is slow next to a
-// headless frame, so the files are written by a few threads of their own while the game goes on.
+// --pictures DIR: frames of a run saved at half the screen's size as DIR/0000.png, 0001.png...
+// and, with --contact-sheet, one grid of them all with their game times. PNG encoding is slow
+// next to a headless frame (half size costs a quarter), so the files are written by a few
+// threads of their own while the game goes on.
 
 #include <condition_variable>
 #include <deque>
@@ -35,15 +36,19 @@ class PictureLog {
   struct Job {
     ink::Image picture;
     std::string file;
+    int index = 0;
   };
   void WriteJobs();
+  void StopWriters();
 
   std::string folder_;
   std::string contactSheetFile_;
-  ink::ContactSheet sheet_;
+  std::vector<std::string> captions_;
+  std::vector<ink::Image> thumbnails_;  // filled in by the writers
   int count_ = 0;
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_;  // a job is queued, or the log is closing
+  std::condition_variable room_;  // a job was taken
   std::deque<Job> jobs_;
   bool closing_ = false;
   std::string failure_;
