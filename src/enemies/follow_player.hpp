@@ -2,6 +2,8 @@
 // An enemy of a wave: what its wave sets up at level load (its colour and its wave) and what the
 // player reads (points, the throw that touched it last).
 
+#include <glm/geometric.hpp>
+
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
@@ -31,6 +33,10 @@ class FollowPlayer : public Component {
   Mode mode() const { return mode_; }
   int hitId() const { return hitId_; }
   int Points() const { return points; }
+  // Straight-line distance from `gun` to the enemy.
+  float DistaceFromGun(const glm::vec3& gun) const {
+    return glm::distance(gun, GetGameObject().Position());
+  }
 
   void SetColor(const Color& color);
   void SetWave(Wave* wave);

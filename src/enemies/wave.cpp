@@ -36,4 +36,10 @@ void Wave::ActivateRow(Row* row) {
   row->activated = true;
 }
 
+void Wave::ShowWave() {
+  for (const Ref<GameObject>& enemy : enemies)
+    if (GameObject* e = enemy.Get()) e->SetActive(true);
+  waveVisible_ = true;
+}
+
 }  // namespace ink::game

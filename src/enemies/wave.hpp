@@ -43,6 +43,8 @@ class Wave : public Component {
   void Init(const Color& enemyColor);
   // Shows every enemy and starts the first row.
   void ActivateAllEnemies();
+  // Shows the enemies, standing; the wave is then visible.
+  void ShowWave();
   void ActivateRow(Row* row);
 
  private:

@@ -20,7 +20,7 @@
 #include "src/game/game_manager.hpp"
 #include "src/game/inventory.hpp"
 #include "src/game/level.hpp"
-#include "src/player/player_control.hpp"
+#include "src/player/player_components.hpp"
 #include "src/pools/default_object_pool.hpp"
 #include "src/pools/destroy_after.hpp"
 #include "src/pools/particle_object_pool.hpp"
@@ -40,8 +40,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   // game/
   registry.Add<GameManager>("GameManager");
   registry.Add<Level>("Level");
-  // player/
-  registry.Add<PlayerControl>("PlayerControl");
   // enemies/
   registry.Add<Wave>("Wave");
   registry.Add<Row>("Row");
@@ -75,6 +73,7 @@ void RegisterAllComponents(ComponentRegistry& registry) {
   RegisterGeometryComponents(registry);
   RegisterGameComponents(registry);
   RegisterWeaponComponents(registry);
+  RegisterPlayerComponents(registry);
 }
 
 std::unique_ptr<ContentLibrary> MakeContentLibrary(const std::filesystem::path& root,

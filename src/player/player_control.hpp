@@ -1,6 +1,12 @@
 #pragma once
-// The player character: receives the level's goal and hat colours while the level loads,
-// listens to the level's waves, and starts walking when play starts.
+// The player character: walks over the navigation mesh toward the level's goal, stops for a
+// wave in reach, holds the weapon the player has drawn, aims at the nearest enemy and throws.
+// One frame routine, the search, decides every frame; the weapon and throw listeners and the
+// wave listeners change its state between two passes.
+//
+// Sources: player_control.cpp (set-up, walking and poses), player_search.cpp (the search
+// routine and aiming), player_throw.cpp (readying and launching weapons), and the kill
+// bookkeeping and contacts.
 
 #include <vector>
 
@@ -8,11 +14,15 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/prefab.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
+class Animator;
 class MeshRenderer;
 class NavMeshAgent;
+class ParticleSystem;
 class Slider;
 class Text;
 class UIImage;
@@ -21,6 +31,8 @@ class UIImage;
 namespace ink::game {
 
 class FollowPlayer;
+class Hand;
+class Slot;
 class Wave;
 class WeaponBuilder;
 
@@ -29,23 +41,52 @@ class PlayerControl : public Component {
   enum class State { SEARCH = 0, ATTACK = 1, DEATH = 2, FREEZE = 3 };
   INK_NESTED_ENUM_NAMES(State, "SEARCH", "ATTACK", "DEATH", "FREEZE")
 
+  // Poses of the animator's float "State".
+  static constexpr float kPoseStand = 0.0f;
+  static constexpr float kPoseHold = 1.0f;
+  static constexpr float kPoseRun = 2.0f;
+
+  Ref<Animator> anim;  // the model's controller; its object is the visible model
+  LayerMask enemylayer;
+  LayerMask coinLayer;
+  bool gunActvated = false;
   Ref<WeaponBuilder> weaponBuilder;  // the drawing of weapons, started by Init
   float weaponThrowFoce = 50.0f;
+  float throwAngle = 0.0f;
+  glm::vec3 currentTargetVelocity{0.0f};
+  Ref<GameObject> weaponHolder;  // left empty: the model's "WeaponHolder" node is found at Awake
+  Ref<Hand> hand;
+  Ref<ParticleSystem> smokeFx;
+  int turn = 0;  // launches so far
   Ref<GameObject> target;
+  std::vector<Ref<Slot>> slots;
+  bool holdWeapon = false;
   State state = State::SEARCH;
   Ref<NavMeshAgent> agent;
+  RoutineHandle enemySearchCor;
+  RoutineHandle searchCor;
+  glm::vec3 fovOffset{0.0f};
   float shootingRadius = 5.0f;
+  PrefabRef fractureTemplate;
   Ref<GameObject> fov1;
   Ref<Text> comboTxt;  // its object also carries the canvas group that shows or hides it
   Ref<UIImage> zoneClearedImg;
   int totalEnemiesKilled = 0;
   Ref<Slider> progressSlider;
+  Ref<GameObject> coinFinalTarget;
   Ref<Text> pointsTxt;
   int totalPoints = 0;
   Ref<MeshRenderer> hat;  // left empty: the model's "Hat" node is found at Awake
+  PrefabRef prefractureTemplate;
+  Ref<GameObject> camTracker;
+  Ref<GameObject> weapon;  // the latest readied weapon
+  Ref<GameObject> tree;
+  Ref<GameObject> searchingWeapon;
   glm::vec3 targetPosition{0.0f};
   float aimeDelay = 0.5f;
   float aimTimeElapsed = 0.0f;
+  glm::vec3 hitDirection{0.0f};
+  glm::vec3 waveFrontPosition{0.0f};
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
@@ -53,7 +94,8 @@ class PlayerControl : public Component {
   int hitId() const { return hitId_; }
   bool waveFound() const { return waveFound_; }
 
-  // Starts the player when play starts: the character walks toward its goal.
+  // Starts the player when play starts: listeners, the builder, the search routine, walking.
+  // Not guarded: every call adds its listeners and a search routine again.
   void Init();
   // The level's goal: handed to the agent as destination, the agent stopped until Init.
   void SetTarget(GameObject* target);
@@ -67,14 +109,44 @@ class PlayerControl : public Component {
   // The progress bar: kills over the level's enemy count.
   void UpdateProgress();
 
+  // Called by the search routine. Walks on toward the goal.
+  void Move();
+  // Stops and stands ready to fight.
+  void IdleInAttackMod();
+  // Starts a throw.
+  void Attack();
+
  private:
-  void FindModelHat();
+  void FindModelParts();
+  void SetPose(float pose);
+  int HolderChildCount() const;
+
+  // The search routine: one pass per frame.
+  Routine SearchForEnemy();
+  void SearchPass();
+  void AttackPass(const std::vector<Collider*>& inReach);
+  // Turns toward `enemy`; returns the unit direction from the holder to it, or nothing when
+  // the enemy stands on the holder.
+  bool TurnToward(const GameObject& enemy, glm::vec3& direction);
+  void RevealWaves();
+  void PullCoins();
+
+  // Readying and launching weapons.
+  void OnWeaponReady(GameObject* readied);
+  void OnThrowComplete();
+  void LaunchCopy(GameObject& held, float angle);
+  void Launch(GameObject& body, const glm::vec3& velocity);
+  void AutoDestroyWeapon(GameObject& thrown);
+  void FadeComboLabel();
+  void ReleasePiecesHolder();
+
   void OnWaveActivated();
   void OnWaveComplete();
   void OnEnemyKilled(int comboCount, FollowPlayer* enemy);
 
   int hitId_ = 0;
   bool waveFound_ = false;
+  Ref<GameObject> piecesHolder_;  // of the latest readied weapon
 };
 
 }  // namespace ink::game
