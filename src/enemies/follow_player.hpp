@@ -1,15 +1,24 @@
 #pragma once
-// An enemy of a wave: what its wave sets up at level load (its colour and its wave) and what the
-// player reads (points, the throw that touched it last).
+// An enemy of a wave. It stands hidden until its row starts it, then walks the navigation mesh
+// toward the player, leaps at the player when close, and dies from the hits of thrown weapons
+// (knocked down or limp, alternately over the whole run). It remembers the throw that touched
+// it last, which its wave compares to count combos.
 
-#include <glm/geometric.hpp>
+#include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
 
 namespace ink {
-class MeshRenderer;
+class Animator;
+class Collider;
+class NavMeshAgent;
+class ParticleSystem;
+class RigidBody;
+class SkinnedMeshRenderer;
 }  // namespace ink
 
 namespace ink::game {
@@ -23,30 +32,79 @@ class FollowPlayer : public Component {
   enum class EnemyType { SMALL = 0, BIG = 1 };
   INK_NESTED_ENUM_NAMES(EnemyType, "SMALL", "BIG")
 
-  Ref<MeshRenderer> skin;  // the body, whose own material takes the level's enemy colour
+  Ref<NavMeshAgent> agent;  // left empty: the agent on the enemy's own object
+  float MinD = 1.0f;
+  float MaxD = 5.0f;
+  float RadiusToPlayer = 3.0f;  // leaps when strictly closer than this to the player
+  bool GoForPlayer = false;
+  int Id = 0;
+  Ref<Animator> animator;  // left empty: the first animator below the enemy (its model)
+  bool seenByPlayer = false;
+  Ref<RigidBody> rb;
+  float flySpeed = 2.0f;
+  Ref<SkinnedMeshRenderer> skin;  // left empty: the model's skinned body
+  Color deathColor = Color::Black();
+  glm::vec3 wind{0.0f};
+  Ref<ParticleSystem> ps;
+  bool activated = false;
+  std::vector<Ref<Collider>> colliders;
+  std::vector<Ref<RigidBody>> rbs;  // the limb bodies first, in collider order; the rest empty
   EnemyType enemyType = EnemyType::SMALL;
+  int noOfHitsToKill = 1;
   int points = 5;
+  bool rigidbodyOnKill = false;
+  // Which death comes next, for the whole run: each death negates it, 1 then means limp.
+  static inline int alternateKillMode = 1;
+  float TimerToCheck = 0.0f;
+  float Timer = 0.0f;
+  float MaximumTImer = 1.0f;
+  float Howclosetobetodie = 0.0f;
+  RoutineHandle flyCor;
 
   void VisitFields(FieldVisitor& v) override;
+  void Awake() override;
+  void Update() override;
 
   Wave* wave() const { return wave_.Get(); }
   Mode mode() const { return mode_; }
   int hitId() const { return hitId_; }
+  bool hit() const { return hit_; }
   int Points() const { return points; }
-  // Straight-line distance from `gun` to the enemy.
-  float DistaceFromGun(const glm::vec3& gun) const {
-    return glm::distance(gun, GetGameObject().Position());
-  }
 
+  // Level load, before the enemy is hidden: bodies, colliders, refresh interval, animation.
+  void Init();
+  // Sets the main colour of the skin's own material.
   void SetColor(const Color& color);
   void SetWave(Wave* wave);
+  // Its row has started: walk (the destination comes with the first refresh).
+  void Activate();
+  // The player has died: stand still.
+  void Stop();
+  void AddID(int ID);
   // A hit by the throw numbered hitId; the number is kept first, whether or not the hit counts.
   void PopBaloon(int hitId);
+  void Kill();
+  float DistaceFromGun(const glm::vec3& gun) const;
+  // The navigable point nearest to FromWhere within a random distance, found or not.
+  glm::vec3 TakeRandomPart(const glm::vec3& FromWhere);
+  // Reloads the game scene.
+  void ResetMap();
+  // Launch velocity of a leap that passes 5 units above `hoop`.
+  glm::vec3 GetVelocity(const GameObject& hoop) const;
 
  private:
+  void GoToPlayer();
+  void HitPlayer();
+  void PushBack();
+  void FallLimp(const glm::vec3& away);
+  void KnockDown();
+  void FindModelParts();
+  GameObject* Model() const;
+
   Ref<Wave> wave_;
   Mode mode_ = Mode::WALK;
   int hitId_ = 0;
+  bool hit_ = false;
 };
 
 }  // namespace ink::game

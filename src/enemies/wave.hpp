@@ -1,6 +1,8 @@
 #pragma once
-// A wave of enemies in a level layout: its rows and enemies below it, counted and hidden at
-// level load, and the three events the player listens to.
+// A wave of enemies in a level layout. At level load it counts, colours and hides the enemies
+// below it; the player's approach shows them; the player entering its trigger starts its rows,
+// the first at once and each further one a delay later. It counts the deaths and tells the
+// player through three events: activated, complete, and each kill with its combo count.
 
 #include <vector>
 
@@ -23,7 +25,7 @@ class Wave : public Component {
   float timeElapsed = 0.0f;
   Event<> onWaveActivateEvent;
   Event<> onWaveCompleteEvent;
-  Event<int, FollowPlayer*> onEnemyKilledEvent;
+  Event<int, FollowPlayer*> onEnemyKilledEvent;  // the combo count and the dead enemy
 
   void VisitFields(FieldVisitor& v) override {
     v("activated", activated);
@@ -32,6 +34,8 @@ class Wave : public Component {
     v("onWaveCompleteEvent", onWaveCompleteEvent);
     v("onEnemyKilledEvent", onEnemyKilledEvent);
   }
+  void Update() override;
+  void OnTriggerEnter(Collider& other) override;
 
   int totalEnemies() const { return totalEnemies_; }
   int enemiesKilled() const { return enemiesKilled_; }
@@ -41,13 +45,17 @@ class Wave : public Component {
 
   // Counts, colours and hides the enemies below the wave (level load).
   void Init(const Color& enemyColor);
+  // Shows the enemies standing (the player is near).
+  void ShowWave();
   // Shows every enemy and starts the first row.
   void ActivateAllEnemies();
-  // Shows the enemies, standing; the wave is then visible.
-  void ShowWave();
   void ActivateRow(Row* row);
+  // One of the wave's enemies has died: counting, completion, combo, the kill event.
+  void EnemyKilled(FollowPlayer* followPlayer);
 
  private:
+  void ShowEnemies();
+
   int totalEnemies_ = 0;
   int enemiesKilled_ = 0;
   int comboCount_ = 0;

@@ -41,9 +41,17 @@ void RegisterGameComponents(ComponentRegistry& registry) {
   registry.Add<GameManager>("GameManager");
   registry.Add<Level>("Level");
   // enemies/
-  registry.Add<Wave>("Wave");
+  registry.Add<Wave>("Wave")
+      .Operation("ShowWave", &Wave::ShowWave)
+      .Operation("ActivateAllEnemies", &Wave::ActivateAllEnemies);
   registry.Add<Row>("Row");
-  registry.Add<FollowPlayer>("FollowPlayer");
+  registry.Add<FollowPlayer>("FollowPlayer")
+      .Operation("Activate", &FollowPlayer::Activate)
+      .Operation("Stop", &FollowPlayer::Stop)
+      .Operation("AddID", &FollowPlayer::AddID)
+      .Operation("PopBaloon", &FollowPlayer::PopBaloon)
+      .Operation("Kill", &FollowPlayer::Kill)
+      .Operation("ResetMap", &FollowPlayer::ResetMap);
   // camera/
   registry.Add<RacerCamera>("RacerCamera");
   // ui/

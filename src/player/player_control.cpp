@@ -171,42 +171,4 @@ void PlayerControl::RegisterWavesCallbacks(const std::vector<Ref<Wave>>& waves) 
   }
 }
 
-void PlayerControl::OnWaveActivated() {
-  GetEngine().GetLog().Info("OnWaveActivated ");
-  waveFound_ = true;
-}
-
-void PlayerControl::OnWaveComplete() {
-  GetEngine().GetLog().Info("OnWaveComplete ");
-  if (zoneClearedImg) {
-    Ref<GameObject> banner(&zoneClearedImg->GetGameObject());
-    NewSequence(GetEngine())
-        .AppendCallback([banner] {
-          if (banner) banner->SetActive(true);
-        })
-        .AppendInterval(1.5f)
-        .AppendCallback([banner] {
-          if (banner) banner->SetActive(false);
-        });
-  }
-  waveFound_ = false;
-}
-
-void PlayerControl::OnEnemyKilled(int comboCount, FollowPlayer* enemy) {
-  ++totalEnemiesKilled;
-  UpdateProgress();
-  if (comboCount >= 1 && comboTxt) {
-    if (auto* group = comboTxt->GetComponent<CanvasGroup>()) group->alpha = 1.0f;
-    comboTxt->text = FormatNumber(comboCount, "COMBO\n X{0}");
-  }
-  if (enemy) totalPoints += enemy->Points();
-  if (pointsTxt) pointsTxt->text = FormatNumber(totalPoints, "00");
-}
-
-void PlayerControl::UpdateProgress() {
-  if (!progressSlider || GameManager::totalEnemies == 0) return;
-  progressSlider->SetValue(static_cast<float>(totalEnemiesKilled) /
-                           static_cast<float>(GameManager::totalEnemies));
-}
-
 }  // namespace ink::game

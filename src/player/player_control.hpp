@@ -20,6 +20,7 @@
 
 namespace ink {
 class Animator;
+class Collider;
 class MeshRenderer;
 class NavMeshAgent;
 class ParticleSystem;
@@ -147,6 +148,18 @@ class PlayerControl : public Component {
   int hitId_ = 0;
   bool waveFound_ = false;
   Ref<GameObject> piecesHolder_;  // of the latest readied weapon
+
+  // --- The end of a level: the character's trigger contacts (player_contacts.cpp) ---
+ public:
+  // Reaching the goal wins; a leaping enemy kills; a walking one only ends the drawing.
+  void OnTriggerEnter(Collider& other) override;
+
+ private:
+  // The character has died: 2 s later the enemies go and the level is lost.
+  Routine DisableEnemies();
+  Animator* PoseAnimator();
+  RoutineHandle disableEnemiesCor_;
+  // --- end of the contacts block ---
 };
 
 }  // namespace ink::game

@@ -1,4 +1,4 @@
-// The game's enemy templates as the levels place them: the model, its animator and a ragdoll
+// The models of the game's enemy templates: the model, its animator and a ragdoll
 // that follows the animation until the enemy dies, then falls as one body.
 #include <gtest/gtest.h>
 
@@ -66,7 +66,8 @@ class GameEnemies : public ::testing::Test {
 TEST_F(GameEnemies, TemplatesAnimateWithAFollowingRagdoll) {
   for (const std::string name : {"Enemy", "BigEnemy"}) {
     SCOPED_TRACE(name);
-    GameObject* enemy = engine.ActiveScene().Instantiate(*content->LoadPrefab("Templates/" + name));
+    GameObject* enemy =
+        engine.ActiveScene().Instantiate(*content->LoadPrefab("Templates/" + name + "Model"));
     auto* animator = enemy->GetComponent<Animator>();
     ASSERT_NE(animator, nullptr);
     Steps(3);
@@ -87,7 +88,8 @@ TEST_F(GameEnemies, TemplatesAnimateWithAFollowingRagdoll) {
 // Killed: the animation lets go of the bones and the limbs drop onto the floor, each staying
 // near the limb it hangs from.
 TEST_F(GameEnemies, AnEnemyGoneLimpFallsInOnePiece) {
-  GameObject* enemy = engine.ActiveScene().Instantiate(*content->LoadPrefab("Templates/Enemy"));
+  GameObject* enemy =
+      engine.ActiveScene().Instantiate(*content->LoadPrefab("Templates/EnemyModel"));
   Steps(3);
   auto* ragdoll = enemy->GetComponent<Ragdoll>();
   ASSERT_NE(ragdoll, nullptr);

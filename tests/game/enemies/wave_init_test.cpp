@@ -5,7 +5,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/material.hpp"
-#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/skinned_mesh_renderer.hpp"
 #include "src/enemies/follow_player.hpp"
 #include "src/enemies/row.hpp"
 #include "src/enemies/wave.hpp"
@@ -27,7 +27,7 @@ struct WaveScene {
   }
   FollowPlayer* AddEnemy(GameObject* parent) {
     GameObject* go = engine.ActiveScene().CreateObject("Enemy", parent);
-    auto* skin = go->AddComponent<MeshRenderer>();
+    auto* skin = go->AddComponent<SkinnedMeshRenderer>();
     skin->sharedMaterial = shared;
     auto* enemy = go->AddComponent<FollowPlayer>();
     enemy->skin = skin;

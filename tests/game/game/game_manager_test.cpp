@@ -195,6 +195,7 @@ TEST(GameManager, InactiveWavesOfTheLayoutAreLeftOut) {
   for (Json& row : away["children"])
     for (Json& enemy : row["children"]) {
       enemy["id"] = enemy["id"].get<std::string>() + "-away";
+      if (!enemy.contains("components")) continue;
       for (Json& component : enemy["components"])
         if (component.contains("skin")) component["skin"] = "#" + enemy["id"].get<std::string>();
     }
@@ -207,8 +208,14 @@ TEST(GameManager, InactiveWavesOfTheLayoutAreLeftOut) {
   run.content->AddFieldOverride("GameManager", "testLevelId", 5);
   run.engine.LoadSceneNow("Main");
   ASSERT_EQ(PlacedLayoutName(run), "Level5");
-  ASSERT_EQ(GameManager::Instance->waves.size(), 1u);
-  EXPECT_EQ(GameManager::Instance->waves[0]->GetGameObject().Name(), "Wave1");
+  const size_t placed = run.engine.Content()
+                            .LoadPrefab("Levels/Level0")
+                            ->Root()
+                            .GetComponentsInChildren<Wave>()
+                            .size();
+  ASSERT_EQ(GameManager::Instance->waves.size(), placed);
+  for (const Ref<Wave>& wave : GameManager::Instance->waves)
+    EXPECT_NE(wave->GetGameObject().Name(), "WaveAway");
   EXPECT_EQ(GameManager::totalEnemies, EnemiesIn("Levels/Level0", run));
   // The inactive wave was not prepared: preparing hides a wave's enemies until it activates.
   GameObject* waveAway = nullptr;
@@ -345,8 +352,9 @@ TEST(GameManager, EnemyTotalCoversOnlyTheCurrentLayoutOverSeveralWins) {
   for (int won = 0; won < 4; ++won) {
     SCOPED_TRACE(won);
     EXPECT_EQ(GameManager::totalEnemies, enemies[won % 2]);
-    ASSERT_EQ(GameManager::Instance->waves.size(), 1u);
-    EXPECT_EQ(GameManager::Instance->waves[0]->totalEnemies(), enemies[won % 2]);
+    int inWaves = 0;
+    for (const Ref<Wave>& wave : GameManager::Instance->waves) inWaves += wave->totalEnemies();
+    EXPECT_EQ(inWaves, enemies[won % 2]);
     // Both layouts use one platform material; the one placed last gives it its colour.
     EXPECT_EQ(platformMaterial->GetColor("_BaseColor"), PlacedLayout(run)->platformColor);
     run.Tap();

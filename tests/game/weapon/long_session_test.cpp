@@ -5,7 +5,10 @@
 
 #include "engine/core/scene.hpp"
 #include "engine/input/script.hpp"
+#include "engine/navigation/nav_mesh_agent.hpp"
 #include "game/support/game_fixture.hpp"
+#include "src/game/game_manager.hpp"
+#include "src/player/player_control.hpp"
 #include "src/weapon/weapon.hpp"
 #include "src/weapon/weapon_builder.hpp"
 
@@ -52,6 +55,8 @@ TEST(LongSession, RepeatedDrawingKeepsTheSceneFromGrowing) {
   run.engine.LoadSceneNow("Main");
   auto* builder = run.engine.ActiveScene().FindObjectOfType<WeaponBuilder>();
   ASSERT_NE(builder, nullptr);
+  // The character stays at the start: no wave or goal ends the drawing in this long session.
+  GameManager::PlayerControl()->GetComponent<NavMeshAgent>()->SetEnabled(false);
   int ready = 0;
   builder->onWeaponReadyEvent.AddListener([&](GameObject*) { ++ready; });
 

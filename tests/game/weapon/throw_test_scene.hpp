@@ -65,6 +65,8 @@ class ThrowRange {
     e->SetTag("Enemy");
     e->AddComponent<SphereCollider>()->radius = radius;
     auto* enemy = e->AddComponent<FollowPlayer>();
+    // Out of hits: every blast only stamps its throw's identifier, and the enemy stays put.
+    enemy->noOfHitsToKill = 0;
     enemy->PopBaloon(kUntouched);
     enemies.emplace_back(enemy);
     return enemy;
