@@ -117,7 +117,8 @@ void BotPlayer::PlayLevel(long long next) {
     engine_.RequestQuit(1);
     return;
   }
-  if (next < busyUntil_ || view.holdsWeapon || !(view.waveActive || view.enemyNear)) return;
+  if (next < busyUntil_ || !view.alive || view.holdsWeapon || !(view.waveActive || view.enemyNear))
+    return;
   if (!band_) band_ = FindDrawingBand(engine_);
   if (!band_) return;
   Draw(next, PlanStroke(random_, *band_));

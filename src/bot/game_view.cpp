@@ -1,7 +1,6 @@
 #include "src/bot/game_view.hpp"
 
 #include <glm/geometric.hpp>
-#include <string_view>
 
 #include "engine/canvas/button.hpp"
 #include "engine/canvas/rect_transform.hpp"
@@ -17,17 +16,9 @@ namespace ink::game {
 
 namespace {
 
-GameObject* FindDescendant(const GameObject& root, std::string_view name) {
-  for (const auto& child : root.Children()) {
-    if (child->Name() == name) return child.get();
-    if (GameObject* found = FindDescendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
 // A weapon in hand is a child of the hand's weapon holder.
 bool HoldsWeapon(const PlayerControl& player) {
-  const GameObject* holder = FindDescendant(player.GetGameObject(), "WeaponHolder");
+  const GameObject* holder = player.weaponHolder.Get();
   return holder && !holder->Children().empty();
 }
 
@@ -49,6 +40,7 @@ GameView LookAtGame(Engine& engine, float nearDistance) {
   view.kills = player->totalEnemiesKilled;
   view.points = player->totalPoints;
   view.holdsWeapon = HoldsWeapon(*player);
+  view.alive = player->state != PlayerControl::State::DEATH;
   const glm::vec3 at = player->GetGameObject().Position();
   for (const FollowPlayer* enemy : engine.FindObjectsOfType<FollowPlayer>())
     if (glm::distance(enemy->GetGameObject().Position(), at) <= nearDistance) view.enemyNear = true;

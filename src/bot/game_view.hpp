@@ -27,6 +27,7 @@ struct GameView {
   int points = 0;
   float coins = 0.0f;  // the record's coins
   bool holdsWeapon = false;
+  bool alive = true;        // the character has not been caught
   bool waveActive = false;  // activated and not yet cleared
   bool enemyNear = false;   // a shown enemy within reach of the eye
 };

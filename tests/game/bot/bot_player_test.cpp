@@ -6,7 +6,6 @@
 #include "engine/input/script.hpp"
 #include "game/support/game_fixture.hpp"
 #include "src/bot/bot_player.hpp"
-#include "src/enemies/wave.hpp"
 #include "src/game/game_manager.hpp"
 #include "src/player/player_control.hpp"
 #include "src/weapon/weapon_builder.hpp"
@@ -83,22 +82,24 @@ TEST(BotPlayerTest, TapsTheMenuAndTheEndScreenUntilItsLevelsArePlayed) {
   EXPECT_EQ(run.log->Count(PointerEvent::Type::Release), 3);
 }
 
-TEST(BotPlayerTest, DrawsWeaponsOnlyWhileAWaveIsUp) {
+TEST(BotPlayerTest, DrawsOnlyWithAnEmptyHandAndItsWeaponsAreThrown) {
   BotRun run(1);
   ASSERT_TRUE(run.RunUntil(Started));
-  WeaponBuilder* builder = GameManager::PlayerControl()->weaponBuilder.Get();
+  PlayerControl* player = GameManager::PlayerControl();
+  WeaponBuilder* builder = player->weaponBuilder.Get();
   ASSERT_NE(builder, nullptr);
-  int strokes = 0, weapons = 0;
-  builder->onStartDrawing.AddListener([&] { ++strokes; });
+  ASSERT_NE(player->weaponHolder.Get(), nullptr);
+  int strokes = 0, weapons = 0, withWeaponInHand = 0;
+  builder->onStartDrawing.AddListener([&] {
+    ++strokes;
+    if (!player->weaponHolder->Children().empty()) ++withWeaponInHand;
+  });
   builder->onStopDrawing.AddListener([&] { ++weapons; });
-  run.engine.RunFrames(60);
-  EXPECT_EQ(strokes, 0) << "no wave is up yet";
-
-  Wave* wave = GameManager::Instance->waves.front().Get();
-  ASSERT_NE(wave, nullptr);
-  wave->activated = true;
-  ASSERT_TRUE(run.RunUntil([&] { return weapons >= 2; }, 300));
+  // The first wave is in sight from the start: the bot arms the character and it throws.
+  ASSERT_TRUE(run.RunUntil([&] { return player->hitId() >= 2; }, 20 * 60));
+  EXPECT_GE(weapons, 2);
   EXPECT_GE(strokes, weapons);
+  EXPECT_EQ(withWeaponInHand, 0);
 }
 
 }  // namespace
