@@ -14,6 +14,7 @@
 #include "src/analytics/ga.hpp"
 #include "src/analytics/services.hpp"
 #include "src/camera/racer_camera.hpp"
+#include "src/camera/rotate_around_it.hpp"
 #include "src/enemies/follow_player.hpp"
 #include "src/enemies/row.hpp"
 #include "src/enemies/wave.hpp"
@@ -29,6 +30,7 @@
 #include "src/ui/level_complete_panel.hpp"
 #include "src/ui/level_failed_panel.hpp"
 #include "src/ui/menu_panel.hpp"
+#include "src/ui/plus_one.hpp"
 #include "src/ui/ui_manager.hpp"
 #include "src/weapon/weapon_components.hpp"
 
@@ -54,8 +56,27 @@ void RegisterGameComponents(ComponentRegistry& registry) {
       .Operation("ResetMap", &FollowPlayer::ResetMap);
   // camera/
   registry.Add<RacerCamera>("RacerCamera");
+  registry.Add<RotateAroundIt>("RotateAroundIt");
   // ui/
-  registry.Add<UIManager>("UIManager");
+  registry.Add<UIManager>("UIManager")
+      .Operation("SetLevel", &UIManager::SetLevel)
+      .Operation("RefreshCoins", &UIManager::RefreshCoins)
+      .Operation("UpdatePoints", &UIManager::UpdatePoints)
+      .Operation("SetCompliment", &UIManager::SetCompliment)
+      .Operation("SetTapTxt", &UIManager::SetTapTxt)
+      .Operation("SetTutorialTxt", &UIManager::SetTutorialTxt)
+      .Operation("SetLevelCompleteTxt", &UIManager::SetLevelCompleteTxt)
+      .Operation("UpdateProgress", &UIManager::UpdateProgress)
+      .Operation("EnableCrossHair", &UIManager::EnableCrossHair)
+      .Operation("EnablePointMarker", &UIManager::EnablePointMarker)
+      .Operation("EnableTapTxt", &UIManager::EnableTapTxt)
+      .Operation("EnableTutorialTxt", &UIManager::EnableTutorialTxt)
+      .Operation("EnableHandCursor", &UIManager::EnableHandCursor)
+      .Operation("EnableProgress", &UIManager::EnableProgress)
+      .Operation("EnableRule", &UIManager::EnableRule)
+      .Operation("AnimateHandCursor", &UIManager::AnimateHandCursor)
+      .Operation("PlayReward", &UIManager::PlayReward);
+  registry.Add<PlusOne>("PlusOne").Operation("ShowValue", &PlusOne::ShowValue);
   registry.Add<MenuPanel>("MenuPanel");
   registry.Add<GamePanel>("GamePanel");
   registry.Add<LevelCompletePanel>("LevelCompletePanel");

@@ -5,6 +5,14 @@
 
 namespace ink::game {
 
+void MenuPanel::Show() {
+  BaseScreen::Show();
+  // One pulse for the panel's life: each call of AnimateHandCursor adds another.
+  if (handPulsing_) return;
+  handPulsing_ = true;
+  if (UIManager* ui = GameManager::UI()) ui->AnimateHandCursor();
+}
+
 void MenuPanel::Update() {
   if (!GetEngine().GetInput().PointerDown()) return;
   // The play screen first, then the game: hiding the menu ends these checks.

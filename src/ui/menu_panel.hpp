@@ -1,5 +1,5 @@
 #pragma once
-// The menu screen: the first touch starts the level.
+// The menu screen: the first touch starts the level; the hand cursor pulses while it shows.
 
 #include "src/ui/base_screen.hpp"
 
@@ -7,7 +7,12 @@ namespace ink::game {
 
 class MenuPanel : public BaseScreen {
  public:
+  using BaseScreen::Show;
+  void Show() override;
   void Update() override;
+
+ private:
+  bool handPulsing_ = false;
 };
 
 }  // namespace ink::game

@@ -4,17 +4,37 @@
 
 #include "engine/canvas/canvas_system.hpp"
 #include "engine/canvas/graphic.hpp"
+#include "engine/canvas/rect_transform.hpp"
+#include "engine/canvas/slider.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/number_format.hpp"
+#include "engine/render/material.hpp"
+#include "src/pools/default_object_pool.hpp"
 #include "src/ui/base_screen.hpp"
 
 namespace ink::game {
 
 void UIManager::VisitFields(FieldVisitor& v) {
+  v("slider", slider);
   v("levelTxt", levelTxt);
   v("coinsTxt", coinsTxt);
+  v("cashTarget", cashTarget);
+  v("tweenContainer", tweenContainer);
+  v("complimentTxt", complimentTxt);
+  v("ruleTxt", ruleTxt);
+  v("handIcon", handIcon);
+  v("tutorialCursor", tutorialCursor);
+  v("trailMat", trailMat);
+  v("swipeToTxt", swipeToTxt);
+  v("tutorialTxt", tutorialTxt);
+  v("levelCompleteTxt", levelCompleteTxt);
+  v("canvas", canvas);
+  v("crossHair", crossHair);
+  v("pointRoot", pointRoot);
+  v("pointTxt", pointTxt);
+  v("plusOnePool", plusOnePool);
+  v("panelHeightOriginal", panelHeightOriginal);
   v("fromLvlTxt", fromLvlTxt);
   v("toLvlTxt", toLvlTxt);
 }
@@ -27,6 +47,8 @@ void UIManager::Init() {
     panel->Init();
     panel->Hide(true);
   }
+  // The reward labels are made once, with the screens, so that a burst never waits for one.
+  if (plusOnePool && plusOnePool->queue.empty()) plusOnePool->InitPool();
 }
 
 void UIManager::SwitchScreen(Screen screen) {
@@ -45,17 +67,6 @@ BaseScreen* UIManager::FindByScreen(Screen screen) const {
   for (const Ref<BaseScreen>& panel : screens)
     if (panel && panel->Screen() == screen) return panel.Get();
   return nullptr;
-}
-
-void UIManager::SetLevel(int level) {
-  if (levelTxt) levelTxt->text = FormatNumber(level, "LEVEL {0}");
-  if (fromLvlTxt) fromLvlTxt->text = FormatNumber(level, "{0}");
-  if (toLvlTxt) toLvlTxt->text = FormatNumber(level + 1, "{0}");
-}
-
-void UIManager::RefreshCoins(float coins) {
-  if (coinsTxt)
-    coinsTxt->text = FormatText("{0}", FormatNumber(static_cast<double>(coins), "0000"));
 }
 
 namespace {

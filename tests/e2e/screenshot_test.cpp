@@ -60,7 +60,8 @@ Picture ShotAtFrame(const fs::path& dir, int frames) {
 
 // The menu shows the player standing in the middle of the lower half, idling: between two
 // moments only the character's pixels change. The box is the character's place in the menu's
-// framing with some room around it; the title, the button and the track stay still.
+// framing with some room around it; the title, the tap hint and the track stay still. The hand
+// cursor pulsing below the tap hint is left out.
 TEST(ScreenshotTest, TheMenusCharacterIsDrawnAndMovesWhileTheRestStaysStill) {
   const test::TempFolder folder;
   const Picture early = ShotAtFrame(folder.Path(), 30);
@@ -71,6 +72,7 @@ TEST(ScreenshotTest, TheMenusCharacterIsDrawnAndMovesWhileTheRestStaysStill) {
 
   const int left = early.width * 2 / 5, right = early.width * 3 / 5;
   const int top = early.height * 12 / 25, bottom = early.height * 7 / 10;
+  const int handTop = early.height * 5 / 6;
   int inside = 0, outside = 0;
   for (int y = 0; y < early.height; ++y) {
     for (int x = 0; x < early.width; ++x) {
@@ -79,6 +81,7 @@ TEST(ScreenshotTest, TheMenusCharacterIsDrawnAndMovesWhileTheRestStaysStill) {
       for (int c = 0; c < 3; ++c)
         change = std::max(change, std::abs(int(early.rgba[at + c]) - int(later.rgba[at + c])));
       if (change <= 8) continue;  // below what a moving limb makes
+      if (y >= handTop) continue;
       const bool inBox = x >= left && x < right && y >= top && y < bottom;
       ++(inBox ? inside : outside);
     }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/canvas/canvas_components.hpp"
 #include "engine/canvas/graphic.hpp"
@@ -9,6 +11,7 @@
 #include "engine/canvas/slider.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "support/temp_folder.hpp"
 
 namespace ink {
@@ -56,6 +59,79 @@ TEST(CanvasContentTest, AUserInterfaceLoadedFromContentIsLaidOutBeforeItsFirstFr
   EXPECT_EQ(level->text, "LEVEL 1");
   EXPECT_EQ(level->alignment, TextAlignment::MiddleCenter);
   EXPECT_EQ(level->ScreenRect().min, glm::vec2(240, 900));
+}
+
+// Writes down the operations content calls on it.
+struct Counter : Component {
+  std::vector<std::string> calls;
+  void Add(int n) { calls.push_back("Add " + std::to_string(n)); }
+  void Scale(float f) { calls.push_back("Scale " + std::to_string(f)); }
+  void Say(const std::string& s) { calls.push_back("Say " + s); }
+  void Reset() { calls.push_back("Reset"); }
+};
+
+TEST(CanvasContentTest, AButtonFromContentCallsTheNamedOperationsOfItsTargetsWhenClicked) {
+  const test::TempFolder folder;
+  const fs::path& root = folder.Path();
+  fs::create_directories(root / "Scenes");
+  std::ofstream(root / "Scenes/Calls.json") << R"({"objects": [
+    {"name": "Target", "id": "target", "components": [{"type": "Counter"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Go", "components": [
+         {"type": "RectTransform", "sizeDelta": [200, 100]},
+         {"type": "Image"},
+         {"type": "Button", "onClickCalls": [
+            {"target": "#target", "operation": "Add", "argument": 3},
+            {"target": "#target", "operation": "Scale", "argument": 2.5},
+            {"target": "#target", "operation": "Say", "argument": "hi"},
+            {"target": "#target", "operation": "Reset"},
+            {"target": "#target", "operation": "Add", "argument": 1.5},
+            {"target": "#target", "operation": "Fly"}]}]}]}
+  ]})";
+  Engine engine;
+  RegisterCanvasComponents(engine.Registry());
+  engine.Registry()
+      .Add<Counter>("Counter")
+      .Operation("Add", &Counter::Add)
+      .Operation("Scale", &Counter::Scale)
+      .Operation("Say", &Counter::Say)
+      .Operation("Reset", &Counter::Reset);
+  engine.SetContent(std::make_unique<ContentLibrary>(root, engine));
+  engine.LoadSceneNow("Calls");
+  LogCapture capture(engine.GetLog());
+
+  engine.GetInput().Push({PointerEvent::Type::Press, {270, 480}});
+  engine.Frame();
+  engine.GetInput().Push({PointerEvent::Type::Release, {270, 480}});
+  engine.Frame();
+
+  auto* counter = engine.ActiveScene().Find("Target")->GetComponent<Counter>();
+  EXPECT_EQ(counter->calls,
+            (std::vector<std::string>{"Add 3", "Scale 2.500000", "Say hi", "Reset"}));
+  EXPECT_EQ(capture.Count("button \"Go\": \"Add\" takes"), 1);  // 1.5 is not a whole number
+  EXPECT_EQ(capture.Count("no component of \"Target\" has the operation \"Fly\""), 1);
+}
+
+TEST(CanvasContentTest, ABrokenButtonCallIsAContentErrorNamingTheKey) {
+  const test::TempFolder folder;
+  const fs::path& root = folder.Path();
+  fs::create_directories(root / "Scenes");
+  std::ofstream(root / "Scenes/Bad.json") << R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Go", "components": [{"type": "RectTransform"},
+         {"type": "Button", "onClickCalls": [{"operation": "Add", "argument": [1]}]}]}]}
+  ]})";
+  Engine engine;
+  RegisterCanvasComponents(engine.Registry());
+  engine.SetContent(std::make_unique<ContentLibrary>(root, engine));
+  try {
+    engine.LoadSceneNow("Bad");
+    ADD_FAILURE() << "loaded";
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("\"argument\": expected a number, a flag or a text"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 #include "engine/math/math.hpp"
 #include "engine/render/camera.hpp"
 #include "src/camera/racer_camera.hpp"
@@ -63,6 +66,36 @@ TEST(SwitchCamera, ATypeWithoutALocationDoesNothing) {
   r.engine.RunFrames(5);
   EXPECT_EQ(r.camera->LocalPosition(), glm::vec3(1, 2, 3));
   EXPECT_EQ(r.calls, 0);
+}
+
+TEST(SwitchCamera, ANegativeDurationPlacesAtOnceAndBrokenValuesKeepTheCamerasOwnWithAWarning) {
+  Rig r;
+  r.rig->SwitchCamera(CameraType::LAUNCH, true, -1.0f, r.Count());
+  EXPECT_EQ(r.camera->LocalPosition(), glm::vec3(0, 5, -9));
+  EXPECT_EQ(r.calls, 1);
+
+  LogCapture capture(r.engine.GetLog());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  r.rig->cameraLocations = {{CameraType::END, {1, 2, 3}, {nan, 0, 0}}};
+  const glm::quat before = r.camera->LocalRotation();
+  for (bool tween : {false, true}) {
+    r.rig->SwitchCamera(CameraType::END, tween, 0.2f, r.Count());
+    r.engine.RunFrames(20);
+    EXPECT_EQ(r.camera->LocalPosition(), glm::vec3(1, 2, 3));
+    EXPECT_LT(Angle(r.camera->LocalRotation(), before), 0.01f);
+    EXPECT_FALSE(glm::any(glm::isnan(r.camera->LocalRotation())));
+  }
+  EXPECT_EQ(r.calls, 3);
+  EXPECT_EQ(capture.Count("the END camera location's angles are not numbers"), 2);
+}
+
+TEST(SwitchCamera, TwoGlidesStartedOneAfterTheOtherBothRunAndBothCallBack) {
+  Rig r;
+  r.rig->SwitchCamera(CameraType::LAUNCH, true, 0.2f, r.Count());
+  r.rig->SwitchCamera(CameraType::MOVE, true, 0.4f, r.Count());
+  r.engine.RunFrames(30);
+  EXPECT_EQ(r.calls, 2);
+  EXPECT_EQ(r.camera->LocalPosition(), glm::vec3(0, 9, -9));  // the longer one ends last
 }
 
 }  // namespace
