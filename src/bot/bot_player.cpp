@@ -19,7 +19,6 @@ constexpr double kEndScreenLook = 1.2;  // seconds on the end screen before its 
 constexpr double kRetapAfter = 2.0;     // a tap that changed nothing is repeated
 constexpr int kTapFrames = 3;           // press to release
 constexpr int kAfterStrokeFrames = 20;  // the weapon is ready 0.1 s after the release
-constexpr float kNearDistance = 30.0f;
 constexpr double kNoGameLimit = 5.0;    // seconds without a game manager before giving up
 constexpr float kMenuTapHeight = 0.3f;  // above the drawing band, on the menu's title area
 
@@ -86,7 +85,7 @@ void BotPlayer::BeginAttempt(GameManager* manager) {
 }
 
 void BotPlayer::PlayMenu(long long next) {
-  const GameView view = LookAtGame(engine_, kNearDistance);
+  const GameView view = LookAtGame();
   if (view.status == GameManager::Status::STARTED) {
     step_ = Step::Playing;
     current_ = LevelResult{};
@@ -102,7 +101,7 @@ void BotPlayer::PlayMenu(long long next) {
 }
 
 void BotPlayer::PlayLevel(long long next) {
-  const GameView view = LookAtGame(engine_, kNearDistance);
+  const GameView view = LookAtGame();
   current_.kills = view.kills;
   current_.points = view.points;
   current_.coins = static_cast<int>(std::lround(view.coins - coinsAtStart_));

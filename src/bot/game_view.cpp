@@ -5,7 +5,8 @@
 #include "engine/canvas/button.hpp"
 #include "engine/canvas/rect_transform.hpp"
 #include "engine/core/engine.hpp"
-#include "src/enemies/follow_player.hpp"
+#include "engine/physics/colliders.hpp"
+#include "engine/render/camera.hpp"
 #include "src/enemies/wave.hpp"
 #include "src/player/player_control.hpp"
 #include "src/ui/base_screen.hpp"
@@ -24,7 +25,7 @@ bool HoldsWeapon(const PlayerControl& player) {
 
 }  // namespace
 
-GameView LookAtGame(Engine& engine, float nearDistance) {
+GameView LookAtGame() {
   GameView view;
   view.manager = GameManager::Instance.Get();
   if (!view.manager) return view;
@@ -41,40 +42,46 @@ GameView LookAtGame(Engine& engine, float nearDistance) {
   view.points = player->totalPoints;
   view.holdsWeapon = HoldsWeapon(*player);
   view.alive = player->state != PlayerControl::State::DEATH;
-  const glm::vec3 at = player->GetGameObject().Position();
-  for (const FollowPlayer* enemy : engine.FindObjectsOfType<FollowPlayer>())
-    if (glm::distance(enemy->GetGameObject().Position(), at) <= nearDistance) view.enemyNear = true;
+  // Enemies are near once their wave is shown, as a player sees them coming from afar; a weapon
+  // ready before they arrive is what wins.
+  for (const Ref<Wave>& wave : view.manager->waves)
+    if (wave && wave->waveVisible() && wave->enemiesKilled() < wave->totalEnemies())
+      view.enemyNear = true;
   return view;
 }
 
 std::optional<StrokeSizing> FindDrawingBand(Engine& engine) {
+  // Worked out from where the drawing camera sees the surface, not by casting rays: a query
+  // brings the physics world up to date, and the bot must leave the game exactly as it is.
   const PlayerControl* player = GameManager::PlayerControl();
-  WeaponBuilder* builder = player ? player->weaponBuilder.Get() : nullptr;
-  if (!builder) return std::nullopt;
-  constexpr float kStep = 12.0f;
+  const WeaponBuilder* builder = player ? player->weaponBuilder.Get() : nullptr;
+  const Camera* camera = builder ? builder->camera.Get() : nullptr;
+  const GameObject* surface = builder ? builder->drawPlane.Get() : nullptr;
+  const BoxCollider* box = surface ? surface->GetComponent<BoxCollider>() : nullptr;
+  if (!camera || !box) return std::nullopt;
+  const glm::vec3 half = box->size * 0.5f;
   const float width = static_cast<float>(engine.ScreenWidth());
   const float height = static_cast<float>(engine.ScreenHeight());
-  ScreenBox hits{{width, height}, {0.0f, 0.0f}};
-  bool any = false;
-  for (float y = kStep * 0.5f; y < height; y += kStep)
-    for (float x = kStep * 0.5f; x < width; x += kStep)
-      if (builder->HitOnDrawPanel({x, y})) {
-        hits.min = glm::min(hits.min, glm::vec2(x, y));
-        hits.max = glm::max(hits.max, glm::vec2(x, y));
-        any = true;
-      }
-  if (!any) return std::nullopt;
+  ScreenBox seen{{width, height}, {0.0f, 0.0f}};
+  for (const float x : {-half.x, half.x})
+    for (const float z : {-half.z, half.z}) {
+      const glm::vec3 corner = surface->TransformPoint(box->center + glm::vec3(x, half.y, z));
+      const glm::vec3 p = camera->WorldToScreenPoint(corner);
+      seen.min = glm::min(seen.min, glm::vec2(p));
+      seen.max = glm::max(seen.max, glm::vec2(p));
+    }
+  seen.min = glm::max(seen.min, glm::vec2(0.0f));
+  seen.max = glm::min(seen.max, glm::vec2(width, height));
+  if (seen.max.x <= seen.min.x || seen.max.y <= seen.min.y) return std::nullopt;
   StrokeSizing sizing;
   // Kept off the edges, where a shaky finger would leave the surface.
-  const glm::vec2 inset = hits.Size() * 0.06f;
-  sizing.band = {hits.min + inset, hits.max - inset};
-  const glm::vec2 centre = sizing.band.Center();
-  const float probe = std::min(100.0f, sizing.band.Size().x * 0.5f);
-  const glm::vec3 a = builder->WorldPosition(centre);
-  const glm::vec3 b = builder->WorldPosition(centre + glm::vec2(probe, 0.0f));
-  const float units = glm::distance(a, b);
-  if (units <= 0.0f) return std::nullopt;
-  sizing.pixelsPerUnit = probe / units;
+  const glm::vec2 inset = seen.Size() * 0.06f;
+  sizing.band = {seen.min + inset, seen.max - inset};
+  const glm::vec3 middle = surface->TransformPoint(box->center + glm::vec3(0.0f, half.y, 0.0f));
+  const glm::vec3 oneAcross = middle + glm::vec3(1.0f, 0.0f, 0.0f);
+  sizing.pixelsPerUnit = glm::distance(glm::vec2(camera->WorldToScreenPoint(middle)),
+                                       glm::vec2(camera->WorldToScreenPoint(oneAcross)));
+  if (!(sizing.pixelsPerUnit > 0.0f)) return std::nullopt;
   sizing.inkUnits = builder->inkVolume;
   return sizing;
 }

@@ -29,14 +29,14 @@ struct GameView {
   bool holdsWeapon = false;
   bool alive = true;        // the character has not been caught
   bool waveActive = false;  // activated and not yet cleared
-  bool enemyNear = false;   // a shown enemy within reach of the eye
+  bool enemyNear = false;   // a wave with enemies left is shown
 };
 
-// Looks at the active scene; `nearDistance` is how close an enemy counts as near.
-GameView LookAtGame(Engine& engine, float nearDistance);
+// Looks at the game of the active scene.
+GameView LookAtGame();
 
-// The band of the screen where a press starts a stroke, and its scale, found by asking the
-// weapon builder where its drawing surface lies; none when nothing can be drawn.
+// The band of the screen where a press starts a stroke, and its scale: the weapon builder's
+// drawing surface as its drawing camera sees it; none when nothing can be drawn.
 std::optional<StrokeSizing> FindDrawingBand(Engine& engine);
 
 // The middle of the button on the screen shown for `screen`, once it can be pressed.

@@ -38,18 +38,20 @@ RunOutput RunGame(const test::TempFolder& dir, const std::string& name, const st
 
 TEST(BotRepeatTest, TheSameSeedPlaysTheSameLevelAndItsRecordingReplaysIt) {
   const test::TempFolder dir;
-  // A level in full when the bot can end one in time; the time limit keeps the test bounded.
-  const std::string bot = "--bot --levels 1 --seconds 40 --seed 3";
+  // The first level in full and the start of the next; the replay runs exactly as long.
+  const std::string bot = "--bot --levels 2 --seconds 35 --seed 3";
   const RunOutput first = RunGame(dir, "first", bot);
   const RunOutput second = RunGame(dir, "second", bot);
   ASSERT_FALSE(first.picture.empty());
   ASSERT_NE(first.record.find("\"press\""), std::string::npos) << "the bot pressed nothing";
+  ASSERT_NE(first.trace.find("bot: level 1"), std::string::npos) << "no level was played out";
   EXPECT_TRUE(first.trace == second.trace) << "traces differ";
   EXPECT_TRUE(first.picture == second.picture) << "pictures differ";
   EXPECT_EQ(first.record, second.record);
 
-  // The recording as a script, twice: the same game as the bot's, and as each other.
-  const std::string replay = "--seconds 40 --input " + dir / "first.jsonl";
+  // The recording as a script with the same seed, twice: the same game as the bot's, and as
+  // each other.
+  const std::string replay = "--seconds 35 --seed 3 --input " + dir / "first.jsonl";
   const RunOutput replayed = RunGame(dir, "replayed", replay);
   const RunOutput again = RunGame(dir, "again", replay);
   EXPECT_TRUE(GameLines(replayed.trace) == GameLines(first.trace)) << "replay differs from bot";
