@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
 
   const long long pictureStride =
       std::max(1LL, std::llround(opt.pictureEvery / engine.Time().deltaTime));
+  const bool fixedTimeInWindow = !opt.recordFile.empty();
   bool saved = false;
   try {
     engine.LoadSceneNow(opt.scene);
@@ -245,7 +246,10 @@ int main(int argc, char** argv) {
         if (pictureFrame) graphics->SetRendering(false);
       } else {
         const DriverLeakScope driver;  // every frame draws
-        engine.Frame(clock.Tick());
+        // A recorded session keeps the fixed frame time (the window still paces itself at the
+        // game's frame rate), so that its script replays the same game headless.
+        const float dt = clock.Tick();
+        engine.Frame(fixedTimeInWindow ? 0.0f : dt);
       }
       if (pictureFrame) {
         const DriverLeakScope driver;
