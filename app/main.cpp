@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 // GCC says __SANITIZE_ADDRESS__, clang (and clang-tidy) answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
@@ -23,8 +24,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "app/content_check.hpp"
 #include "app/options.hpp"
 #include "engine/audio/audio.hpp"
+#include "app/picture_log.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -32,6 +35,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/trace_writer.hpp"
 #include "engine/render/graphics.hpp"
+#include "src/bot/bot_player.hpp"
 #include "src/game/game_setup.hpp"
 
 namespace {
@@ -104,12 +108,54 @@ bool SaveScreenshot(ink::Graphics& graphics, const std::string& file) {
   return graphics.SaveScreenshot(file);
 }
 
+double WallSeconds() {
+  using Clock = std::chrono::steady_clock;
+  static const Clock::time_point start = Clock::now();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int RunContentCheck(const std::string& contentDir) {
+  const inkforge_app::ContentCheck check = inkforge_app::CheckContent(contentDir);
+  for (const std::string& problem : check.problems) fmt::print(stderr, "{}\n", problem);
+  if (!check.problems.empty()) {
+    fmt::print(stderr, "inkforge: content {}: {} problem(s) in {} files\n", contentDir,
+               check.problems.size(), check.filesChecked);
+    return 1;
+  }
+  fmt::print("content {}: {} files, no problems\n", contentDir, check.filesChecked);
+  return 0;
+}
+
+// The bot's levels: a line each in --summary, and its speed on standard error (wall time stays
+// out of the game's log, which traces must repeat).
+bool ReportBotLevels(const ink::game::BotPlayer& bot, const std::string& summaryFile) {
+  double game = 0, wall = 0;
+  int won = 0;
+  for (const ink::game::LevelResult& level : bot.Results()) {
+    game += level.gameSeconds;
+    wall += level.wallSeconds;
+    won += level.won ? 1 : 0;
+  }
+  if (!bot.Results().empty())
+    fmt::print(stderr,
+               "inkforge: bot won {} of {} levels, {:.1f} s of game time in {:.2f} s ({:.0f}x real "
+               "time)\n",
+               won, bot.Results().size(), game, wall, wall > 0 ? game / wall : 0.0);
+  if (summaryFile.empty()) return true;
+  std::ofstream out(summaryFile, std::ios::trunc);
+  for (const ink::game::LevelResult& level : bot.Results())
+    out << ink::game::LevelResultJson(level) << '\n';
+  return static_cast<bool>(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options opt;
   if (auto code = inkforge_app::ParseOptions(argc, argv, opt)) return *code;
 
+  if (opt.checkContent)
+    return RunContentCheck(opt.contentDir.empty() ? INKFORGE_DEFAULT_CONTENT : opt.contentDir);
   if (!opt.headless && !ink::DisplayAvailable()) return Fail(ink::NoWindowMessage("no display"));
 
   ink::EngineConfig config;
@@ -146,6 +192,23 @@ int main(int argc, char** argv) {
     if (!recorder->IsOpen()) return Fail("--record: " + opt.recordFile + " cannot be written");
     engine.GetInput().SetSink(recorder);
   }
+  ink::game::BotPlayer* bot = nullptr;
+  if (opt.bot) {
+    auto pointer = std::make_shared<ink::ScriptedPointer>();
+    engine.GetInput().AddSource(pointer);
+    bot = &engine.GetSystem<ink::game::BotPlayer>();
+    bot->Start(
+        {.seed = opt.seed, .levels = opt.levels, .wallClock = WallSeconds, .levelTimeLimit = 600.0},
+        pointer);
+  }
+  if (!opt.summaryFile.empty() && !std::ofstream(opt.summaryFile))
+    return Fail("--summary: " + opt.summaryFile + " cannot be written");
+  std::unique_ptr<inkforge_app::PictureLog> pictures;
+  if (!opt.picturesDir.empty()) {
+    pictures = std::make_unique<inkforge_app::PictureLog>(opt.picturesDir, opt.contactSheetFile);
+    std::string error;
+    if (!pictures->Open(error)) return Fail(error);
+  }
   std::unique_ptr<ink::TraceWriter> trace;
   if (!opt.traceFile.empty()) {
     trace = std::make_unique<ink::TraceWriter>(engine, opt.traceFile);
@@ -172,7 +235,7 @@ int main(int argc, char** argv) {
   }
 
   // A headless run draws only the frame it saves; a run in a window draws every frame.
-  const bool wantPicture = !opt.screenshotFile.empty();
+  const bool wantPicture = !opt.screenshotFile.empty() || pictures;
   ink::Graphics* graphics = nullptr;
   if (!opt.headless || wantPicture) {
     graphics = &engine.GetSystem<ink::Graphics>();
@@ -188,7 +251,8 @@ int main(int argc, char** argv) {
     graphics->SetRendering(!opt.headless);
   }
 
-  long long frameLimit = opt.headless ? kDefaultHeadlessFrames : -1;  // -1: until closed
+  // -1: until the window is closed or the bot has played its levels.
+  long long frameLimit = opt.headless && !bot ? kDefaultHeadlessFrames : -1;
   if (opt.frames) frameLimit = *opt.frames;
   if (opt.seconds) frameLimit = std::llround(*opt.seconds / engine.Time().deltaTime);
   if (opt.screenshotFrame && frameLimit >= 0 && *opt.screenshotFrame >= frameLimit) {
@@ -197,6 +261,9 @@ int main(int argc, char** argv) {
     opt.screenshotFrame.reset();
   }
 
+  const long long pictureStride =
+      std::max(1LL, std::llround(opt.pictureEvery / engine.Time().deltaTime));
+  const bool fixedTimeInWindow = !opt.recordFile.empty();
   bool saved = false;
   try {
     engine.LoadSceneNow(opt.scene);
@@ -204,20 +271,44 @@ int main(int argc, char** argv) {
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
       if (graphics && !graphics->PumpEvents()) break;
       if (engine.QuitRequested()) break;
+      const bool pictureFrame = pictures && frame % pictureStride == 0;
       if (opt.headless) {
-        engine.Frame();  // the fixed frame time
+        if (pictureFrame) graphics->SetRendering(true);
+        if (pictureFrame) {
+          const DriverLeakScope driver;  // drawing touches the driver only in saved frames
+          engine.Frame();
+        } else {
+          engine.Frame();  // the fixed frame time
+        }
+        if (pictureFrame) graphics->SetRendering(false);
       } else {
         const DriverLeakScope driver;  // every frame draws
-        engine.Frame(clock.Tick());
+        // A recorded session keeps the fixed frame time (the window still paces itself at the
+        // game's frame rate), so that its script replays the same game headless.
+        const float dt = clock.Tick();
+        engine.Frame(fixedTimeInWindow ? 0.0f : dt);
       }
-      if (wantPicture && opt.screenshotFrame && *opt.screenshotFrame == frame) {
+      if (pictureFrame) {
+        const DriverLeakScope driver;
+        pictures->Add(graphics->ReadFrame(), static_cast<double>(frame) * engine.Time().deltaTime);
+      }
+      if (!opt.screenshotFile.empty() && opt.screenshotFrame && *opt.screenshotFrame == frame) {
         if (!SaveScreenshot(*graphics, opt.screenshotFile)) return 1;
         saved = true;
       }
     }
-    if (wantPicture && !saved && !SaveScreenshot(*graphics, opt.screenshotFile)) return 1;
+    if (!opt.screenshotFile.empty() && !saved && !SaveScreenshot(*graphics, opt.screenshotFile))
+      return 1;
   } catch (const ink::ContentError& e) {
     return Fail(e.what());
   }
+  if (pictures) {
+    std::string error;
+    if (!pictures->Finish(error)) return Fail(error);
+    fmt::print(stderr, "inkforge: {} pictures in {}{}\n", pictures->Count(), opt.picturesDir,
+               opt.contactSheetFile.empty() ? "" : ", contact sheet " + opt.contactSheetFile);
+  }
+  if (bot && !ReportBotLevels(*bot, opt.summaryFile))
+    return Fail("--summary: " + opt.summaryFile + " cannot be written");
   return engine.ExitCode();
 }

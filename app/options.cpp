@@ -37,6 +37,28 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& out) {
   app.add_option("--trace", out.traceFile, "write one JSON line per game event and log line");
   app.add_option("--audio-out", out.audioOutFile,
                  "render the sound mix into a WAV file (no audio device needed)");
+  auto* bot = app.add_flag("--bot", out.bot,
+                           "the built-in player taps, draws and presses the buttons, through the "
+                           "same scripted pointer as --input");
+  app.add_option("--levels", out.levels, "with --bot: stop after N level attempts")
+      ->check(CLI::PositiveNumber)
+      ->needs(bot);
+  app.add_option("--summary", out.summaryFile,
+                 "with --bot: one JSON object per level attempt into FILE")
+      ->needs(bot);
+  app.add_flag("--check-content", out.checkContent,
+               "load every scene, layout, template, model and controller, print every problem, "
+               "exit 1 if any");
+  auto* pictures = app.add_option("--pictures", out.picturesDir,
+                                  "save a half-size PNG every --picture-every seconds");
+  app.add_option("--picture-every", out.pictureEvery,
+                 "seconds of game time between --pictures (default 0.5)")
+      ->check(CLI::PositiveNumber)
+      ->needs(pictures);
+  app.add_option("--contact-sheet", out.contactSheetFile,
+                 "a PNG grid of the --pictures with their game times")
+      ->needs(pictures);
+  app.get_option("--input")->excludes(bot);
   app.add_option("scene", out.scene, "scene to start (default Main)");
 
   try {

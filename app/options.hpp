@@ -23,6 +23,13 @@ struct Options {
   std::string traceFile;
   std::string audioOutFile;
   std::string scene = "Main";
+  bool bot = false;
+  int levels = 1;
+  std::string summaryFile;
+  bool checkContent = false;
+  std::string picturesDir;
+  double pictureEvery = 0.5;
+  std::string contactSheetFile;
 };
 
 // Parses argv. Returns an exit code when the run should end at once (--help, --version: 0;

@@ -1,8 +1,9 @@
 // One frame of a fighting player: in ATTACK, aiming at the nearest of 50 enemies in reach (the
-// overlap query, the ordered list, the turn) and pulling 50 coins in reach, run by the engine's
-// whole frame on a walkable strip.
+// overlap query, the ordered list, the turn) and asking 50 coins in reach to be pulled, run by
+// the engine's whole frame. The coins were pulled once and then put back where they lay, so that
+// they stay in reach and every frame's pass finds all of them.
 #include <cmath>
-#include <memory>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,7 @@
 #include "engine/navigation/nav_mesh_source.hpp"
 #include "engine/navigation/navigation_system.hpp"
 #include "engine/physics/physics.hpp"
+#include "engine/tween/tween_system.hpp"
 #include "src/coins/coin.hpp"
 #include "src/enemies/follow_player.hpp"
 #include "src/game/game_manager.hpp"
@@ -27,8 +29,6 @@ using namespace ink::game;
 constexpr int kEnemyLayer = 9;
 constexpr int kCoinLayer = 10;
 constexpr int kCount = 50;
-// Frames before the scene is built again: the pulled coins are collected after a second.
-constexpr int kFramesPerScene = 50;
 
 struct FightingPlayer {
   Engine engine;
@@ -56,8 +56,8 @@ struct FightingPlayer {
     player->hand = hand;
     player->enemylayer = LayerMask::Of(kEnemyLayer);
     player->coinLayer = LayerMask::Of(kCoinLayer);
-    player->shootingRadius = 12.0f;  // the risen coins stay in reach
-    player->aimeDelay = 1e9f;        // aims every frame, never throws
+    player->shootingRadius = 12.0f;
+    player->aimeDelay = 1e9f;  // aims every frame, never throws
     player->coinFinalTarget = scene.CreateObject("Coin Target", character);
 
     for (int i = 0; i < kCount; ++i) {
@@ -74,27 +74,23 @@ struct FightingPlayer {
       coin->SetPosition({d * std::cos(a), 0.5f, d * std::sin(a)});
       coin->AddComponent<SphereCollider>()->radius = 0.3f;
       coin->AddComponent<Coin>();
+      coins.push_back(coin);
     }
-    player->Init();
+    player->Init();  // the first pass pulls every coin
     player->IdleInAttackMod();
+    for (GameObject* coin : coins) {
+      KillTweensOf(coin);
+      coin->SetParent(nullptr, true);  // back where it lay, no longer turning with the player
+    }
     engine.Frame();
   }
+  std::vector<GameObject*> coins;
   ~FightingPlayer() { GameManager::Instance.Reset(); }
 };
 
 void BM_PlayerFrame(benchmark::State& state) {
-  auto scene = std::make_unique<FightingPlayer>();
-  int frames = 0;
-  for (auto _ : state) {
-    scene->engine.Frame();
-    if (++frames == kFramesPerScene) {
-      state.PauseTiming();
-      scene.reset();
-      scene = std::make_unique<FightingPlayer>();
-      frames = 0;
-      state.ResumeTiming();
-    }
-  }
+  FightingPlayer scene;
+  for (auto _ : state) scene.engine.Frame();
 }
 BENCHMARK(BM_PlayerFrame)->Unit(benchmark::kMicrosecond);
 

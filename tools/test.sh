@@ -10,6 +10,9 @@ cmake --preset dev "${extra[@]}" >/dev/null
 cmake --build --preset dev -j "$(nproc)"
 # Shaders must be valid GLSL ES 3.00 for phone drivers, not only for Mesa.
 sh engine/render/shaders/check_shaders.sh
+# The game's content loads without a problem, and is laid out as the formatter writes it.
+build/dev/inkforge --check-content --content content
+build/dev/content_format --check content
 # clang-tidy over our own sources, against this build's compile commands; any finding fails.
 tools/tidy.sh build/dev
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"

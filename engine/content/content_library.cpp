@@ -58,15 +58,26 @@ void ContentLibrary::LoadSceneFromText(Scene& scene, std::string_view text,
 }
 
 void ContentLibrary::LoadSceneJson(Scene& scene, const Json& json, const std::string& where) {
+  scene.AdoptAll(ReadSceneJson(json, where));
+}
+
+std::vector<std::shared_ptr<GameObject>> ContentLibrary::ReadScene(std::string_view name) {
+  const std::string file = "Scenes/" + std::string(name) + ".json";
+  return ReadSceneJson(ReadJson(file), (root_ / file).string());
+}
+
+std::vector<std::shared_ptr<GameObject>> ContentLibrary::ReadSceneJson(const Json& json,
+                                                                       const std::string& where) {
   if (!json.is_object() || !json.contains("objects") || !json["objects"].is_array())
     throw ContentError(where + ": a scene needs an \"objects\" array");
   for (auto it = json.begin(); it != json.end(); ++it)
     if (it.key() != "objects") throw ContentError(where + ": unknown key \"" + it.key() + "\"");
   ObjectReader reader(where, registry_, layers_, *this, &overrides_);
+  reader.CollectProblems(problems_);
   std::vector<std::shared_ptr<GameObject>> roots;
   for (const auto& object : json["objects"]) roots.push_back(reader.Read(object));
   reader.Finish();
-  scene.AdoptAll(roots);
+  return roots;
 }
 
 std::shared_ptr<GameObject> ContentLibrary::ReadObjectFromText(std::string_view text,
@@ -126,6 +137,7 @@ PrefabRef ContentLibrary::LoadPrefab(std::string_view path) {
 
   const Json json = ReadJson(key + ".json");
   ObjectReader reader((root_ / (key + ".json")).string(), registry_, layers_, *this, &overrides_);
+  reader.CollectProblems(problems_);
   auto root = reader.Read(json);
   reader.Finish();
   auto prefab = std::make_shared<const Prefab>(key, std::move(root));

@@ -86,9 +86,16 @@ class ContentLibrary final : public ContentProvider {
   // as a scene into `scene`, as a template's object, or as a resource of a registered type;
   // its references resolve in the folder. Errors start with `where`.
   void LoadSceneFromText(Scene& scene, std::string_view text, const std::string& where);
+  // The objects of a scene file, read and checked but placed in no scene: nothing runs (the
+  // content check).
+  std::vector<std::shared_ptr<GameObject>> ReadScene(std::string_view name);
   std::shared_ptr<GameObject> ReadObjectFromText(std::string_view text, const std::string& where);
   std::shared_ptr<void> ReadResourceFromText(std::type_index type, std::string_view text,
                                              const std::string& where);
+
+  // Scenes and templates read from now on list their readable problems in `problems` and load
+  // with those fields left as they were, instead of failing at the first (the content check).
+  void CollectProblems(std::vector<std::string>* problems) { problems_ = problems; }
 
   const std::filesystem::path& Root() const { return root_; }
   // Settings.json as read (empty object when there is none).
@@ -98,6 +105,8 @@ class ContentLibrary final : public ContentProvider {
 
  private:
   void LoadSceneJson(Scene& scene, const Json& json, const std::string& where);
+  std::vector<std::shared_ptr<GameObject>> ReadSceneJson(const Json& json,
+                                                         const std::string& where);
   std::shared_ptr<void> ReadResourceJson(std::type_index type, const Json& json,
                                          const std::string& key, const std::string& where);
 
@@ -123,6 +132,7 @@ class ContentLibrary final : public ContentProvider {
   std::vector<TemplateLoader> templateLoaders_;
   bool FileExists(const std::string& relativeFile) const;
   FieldOverrides overrides_;
+  std::vector<std::string>* problems_ = nullptr;
 };
 
 }  // namespace ink

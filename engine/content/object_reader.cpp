@@ -27,6 +27,10 @@ class FieldFiller final : public FieldVisitor {
   }
   std::set<std::string, std::less<>> used;
   std::string failedField, error;
+  // When set, a field that cannot be read keeps its value, is listed here, and the others are
+  // still read.
+  bool keepGoing = false;
+  std::vector<std::pair<std::string, std::string>> failures;
 
  private:
   void Fill(const char* name, void* field, const FieldOps& ops, const Range* range) {
@@ -39,11 +43,13 @@ class FieldFiller final : public FieldVisitor {
     } catch (const ContentError& e) {
       failedField = name;
       error = e.what();
-      throw;
+      if (!keepGoing) throw;
+      failures.emplace_back(failedField, error);
     } catch (const nlohmann::json::exception& e) {
       failedField = name;
       error = e.what();
-      throw ContentError(e.what());
+      if (!keepGoing) throw ContentError(e.what());
+      failures.emplace_back(failedField, error);
     }
   }
   const Json& json_;
@@ -63,6 +69,11 @@ ObjectReader::ObjectReader(std::string file, const ComponentRegistry& registry,
 
 void ObjectReader::Fail(const std::string& where, const std::string& what) const {
   throw ContentError(file_ + ": " + where + ": " + what);
+}
+
+void ObjectReader::Problem(const std::string& where, const std::string& what) {
+  if (!problems_) Fail(where, what);
+  problems_->push_back(file_ + ": " + where + ": " + what);
 }
 
 std::shared_ptr<GameObject> ObjectReader::Read(const Json& object) {
@@ -87,7 +98,7 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
   const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
   const std::string where = "object \"" + path + "\"";
   for (auto it = json.begin(); it != json.end(); ++it)
-    if (!kObjectKeys.contains(it.key())) Fail(where, "unknown key \"" + it.key() + "\"");
+    if (!kObjectKeys.contains(it.key())) Problem(where, "unknown key \"" + it.key() + "\"");
 
   std::shared_ptr<GameObject> object;
   // A model file's objects are a template like any other, only read from the model.
@@ -107,68 +118,75 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
     try {
       prefab = content_.LoadPrefab(t->get<std::string>());
     } catch (const ContentError& e) {
-      Fail(where + key, e.what());
+      Problem(where + key, e.what());
     }
-    object = CloneDetached(prefab->Root());
-    if (json.contains("name")) object->SetName(name);
-  } else {
-    object = std::make_shared<GameObject>(name);
+    if (prefab) {
+      object = CloneDetached(prefab->Root());
+      if (json.contains("name")) object->SetName(name);
+    }
   }
+  if (!object) object = std::make_shared<GameObject>(name);
 
   // The object's own keys; an error names the key.
-  const char* key = "";
-  try {
-    if (auto it = json.find(key = "active"); it != json.end()) {
-      object->SetActive(JsonValue(*it).Bool());
+  std::string key;
+  auto readKey = [&](const char* keyName, auto read) {
+    auto it = json.find(key = keyName);
+    if (it == json.end()) return;
+    try {
+      read(*it);
+    } catch (const ContentError& e) {
+      Problem(where, "\"" + key + "\": " + e.what());
     }
-    if (auto it = json.find(key = "tag"); it != json.end()) {
-      object->SetTag(JsonValue(*it).String());
+  };
+  readKey("active", [&](const Json& j) { object->SetActive(JsonValue(j).Bool()); });
+  readKey("tag", [&](const Json& j) { object->SetTag(JsonValue(j).String()); });
+  readKey("layer", [&](const Json& j) {
+    if (j.is_number_integer()) {
+      const int64_t layer = j.get<int64_t>();
+      if (layer < 0 || layer >= LayerTable::kCount)
+        throw ContentError(j.dump() + " is not a layer 0..31");
+      object->SetLayer(static_cast<int>(layer));
+    } else if (j.is_string() && layers_.NameToLayer(j.get<std::string>()) >= 0) {
+      object->SetLayer(layers_.NameToLayer(j.get<std::string>()));
+    } else {
+      throw ContentError("unknown layer " + JsonValue(j).Text());
     }
-    if (auto it = json.find(key = "layer"); it != json.end()) {
-      if (it->is_number_integer()) {
-        const int64_t layer = it->get<int64_t>();
-        if (layer < 0 || layer >= LayerTable::kCount)
-          throw ContentError(it->dump() + " is not a layer 0..31");
-        object->SetLayer(static_cast<int>(layer));
-      } else if (it->is_string() && layers_.NameToLayer(it->get<std::string>()) >= 0) {
-        object->SetLayer(layers_.NameToLayer(it->get<std::string>()));
-      } else {
-        throw ContentError("unknown layer " + JsonValue(*it).Text());
-      }
-    }
-    if (auto it = json.find(key = "position"); it != json.end()) {
-      glm::vec3 p;
-      ReadNumbers(JsonValue(*it), 3, &p.x, "[x, y, z]");
-      object->SetLocalPosition(p);
-    }
-    if (auto it = json.find(key = "rotation"); it != json.end()) {
-      glm::quat q;
-      FieldTraits<glm::quat>::Read(q, JsonValue(*it), *this);
-      object->SetLocalRotation(q);
-    }
-    if (auto it = json.find(key = "scale"); it != json.end()) {
-      glm::vec3 s;
-      ReadNumbers(JsonValue(*it), 3, &s.x, "[x, y, z]");
-      object->SetLocalScale(s);
-    }
-  } catch (const ContentError& e) {
-    Fail(where, "\"" + std::string(key) + "\": " + e.what());
-  }
+  });
+  readKey("position", [&](const Json& j) {
+    glm::vec3 p;
+    ReadNumbers(JsonValue(j), 3, &p.x, "[x, y, z]");
+    object->SetLocalPosition(p);
+  });
+  readKey("rotation", [&](const Json& j) {
+    glm::quat q;
+    FieldTraits<glm::quat>::Read(q, JsonValue(j), *this);
+    object->SetLocalRotation(q);
+  });
+  readKey("scale", [&](const Json& j) {
+    glm::vec3 sc;
+    ReadNumbers(JsonValue(j), 3, &sc.x, "[x, y, z]");
+    object->SetLocalScale(sc);
+  });
 
   if (auto it = json.find("id"); it != json.end()) {
     if (!it->is_string()) Fail(where, "\"id\" must be a string");
     const std::string id = it->get<std::string>();
-    if (!ids_.emplace(id, object.get()).second) Fail(where, "id \"" + id + "\" is used twice");
+    if (!ids_.emplace(id, object.get()).second) Problem(where, "id \"" + id + "\" is used twice");
   }
 
   if (auto comps = json.find("components"); comps != json.end()) {
     if (!comps->is_array()) Fail(where, "\"components\" must be an array");
     for (const auto& entry : *comps) {
-      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
-        Fail(where, "each component needs a \"type\"");
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string()) {
+        Problem(where, "each component needs a \"type\"");
+        continue;
+      }
       const std::string typeName = entry["type"].get<std::string>();
       const ComponentType* type = registry_.Find(typeName);
-      if (!type || !type->create) Fail(where, "unknown component type \"" + typeName + "\"");
+      if (!type || !type->create) {
+        Problem(where, "unknown component type \"" + typeName + "\"");
+        continue;
+      }
       Component* target = nullptr;
       if (fromTemplate) {
         for (const auto& c : object->Components())
@@ -176,9 +194,10 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
       }
       if (!target) target = object->AddComponent(type->create(), *type);
       if (auto en = entry.find("enabled"); en != entry.end()) {
-        if (!en->is_boolean())
-          Fail(where + ", component " + typeName, "\"enabled\" must be a bool");
-        target->SetEnabled(en->get<bool>());
+        if (en->is_boolean())
+          target->SetEnabled(en->get<bool>());
+        else
+          Problem(where + ", component " + typeName, "\"enabled\" must be a bool");
       }
       pending_.push_back({target, &entry, where + ", component " + typeName});
     }
@@ -197,14 +216,17 @@ std::shared_ptr<GameObject> ObjectReader::ReadObject(const Json& json,
 void ObjectReader::Finish() {
   for (const auto& p : pending_) {
     FieldFiller filler(*p.json, *this);
+    filler.keepGoing = problems_ != nullptr;
     try {
       p.component->VisitFields(filler);
     } catch (const ContentError&) {
       Fail(p.where + ", field \"" + filler.failedField + "\"", filler.error);
     }
+    for (const auto& [field, error] : filler.failures)
+      Problem(p.where + ", field \"" + field + "\"", error);
     for (auto it = p.json->begin(); it != p.json->end(); ++it) {
       if (it.key() == "type" || it.key() == "enabled") continue;
-      if (!filler.used.contains(it.key())) Fail(p.where, "unknown field \"" + it.key() + "\"");
+      if (!filler.used.contains(it.key())) Problem(p.where, "unknown field \"" + it.key() + "\"");
     }
     if (!overrides_) continue;
     auto o = overrides_->find(registry_.NameOf(p.component->Type()));

@@ -26,6 +26,11 @@ class ObjectReader final : public LoadContext {
   ObjectReader(std::string file, const ComponentRegistry& registry, const LayerTable& layers,
                ContentProvider& content, const FieldOverrides* overrides = nullptr);
 
+  // From now on, problems that leave the rest of the file readable (a bad field, an unknown key
+  // or component type, a missing template) are added to `problems` and reading goes on; without
+  // it the first problem throws. Files that cannot be read at all still throw.
+  void CollectProblems(std::vector<std::string>* problems) { problems_ = problems; }
+
   // Builds one object (and its children) from its JSON; fields are filled by Finish().
   std::shared_ptr<GameObject> Read(const Json& object);
   // Fills every component's fields (all objects of the file exist by then).
@@ -41,6 +46,8 @@ class ObjectReader final : public LoadContext {
   std::shared_ptr<GameObject> ReadObject(const Json& json, const std::string& parentPath,
                                          int depth);
   [[noreturn]] void Fail(const std::string& where, const std::string& what) const;
+  // Fail, or note the problem when collecting them.
+  void Problem(const std::string& where, const std::string& what);
 
   struct PendingFields {
     Component* component;
@@ -54,6 +61,7 @@ class ObjectReader final : public LoadContext {
   const FieldOverrides* overrides_;
   std::map<std::string, GameObject*, std::less<>> ids_;
   std::vector<PendingFields> pending_;
+  std::vector<std::string>* problems_ = nullptr;
 };
 
 }  // namespace ink

@@ -16,4 +16,8 @@ bool Image::WritePng(const std::string& path) const {
   return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
 }
 
+void Image::UseFastPngEncoding() {
+  stbi_write_force_png_filter = 4;  // Paeth: the smallest of the single filters on game frames
+}
+
 }  // namespace ink

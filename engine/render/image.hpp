@@ -18,6 +18,10 @@ struct Image {
   glm::vec4 Pixel(int x, int y) const;
   // Writes a PNG; false if the file cannot be written.
   bool WritePng(const std::string& path) const;
+  // From now on PNGs are written about twice as fast, a few percent larger (one row filter for
+  // all rows instead of the best of five). For runs that save many pictures; process-wide, so
+  // call it before any writing starts.
+  static void UseFastPngEncoding();
 };
 
 }  // namespace ink

@@ -28,7 +28,10 @@ TEST(CommandLineTest, VersionBadOptionsAndMissingContent) {
       {"--headless --frames 5 --seconds 1", 2, "--seconds"},
       {"--headless --test-level -4", 2, "--test-level"},
       {"--headless --test-level abc", 2, "--test-level"},
-      {"--headless --bot", 2, "--bot"},
+      {"--headless --levels 2", 2, "--bot"},
+      {"--headless --summary x.jsonl", 2, "--bot"},
+      {"--headless --bot --levels 0", 2, "--levels"},
+      {"--headless --picture-every 1", 2, "--pictures"},
       {"--headless --content /nonexistent/inkforge-content", 1, "/nonexistent/inkforge-content"},
       {"--headless --input /nonexistent/script.jsonl", 1, "/nonexistent/script.jsonl"},
       // A folder reads as an empty stream: it must not pass for a script without events.

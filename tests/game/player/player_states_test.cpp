@@ -5,6 +5,7 @@
 
 #include "engine/geometry/fracture_on_collision.hpp"
 #include "engine/geometry/pre_fractured_geometry.hpp"
+#include "engine/math/math.hpp"
 #include "player_scene.hpp"
 
 namespace ink::test {
@@ -93,6 +94,18 @@ TEST(PlayerStates, ASecondInitListensTwiceAndSearchesTwice) {
   r.Ready();
   r.engine.Frame();
   EXPECT_NEAR(r.player->aimTimeElapsed, 2.0f * r.engine.Time().deltaTime, 1e-6f);
+}
+
+TEST(PlayerStates, FaceCameraTurnsTheModelAroundInHalfASecond) {
+  PlayerRange r;
+  r.player->FaceCamera();
+  r.engine.RunFrames(15);
+  const float halfway = Angle(r.model->LocalRotation(), glm::quat(1, 0, 0, 0));
+  EXPECT_GT(halfway, 30.0f);
+  EXPECT_LT(halfway, 180.0f);
+  r.engine.RunFrames(16);
+  EXPECT_LT(Angle(r.model->LocalRotation(), EulerToQuat({0.0f, 180.0f, 0.0f})), 0.01f);
+  EXPECT_LT(Angle(r.character->Rotation(), glm::quat(1, 0, 0, 0)), 0.01f);  // only the model
 }
 
 }  // namespace
