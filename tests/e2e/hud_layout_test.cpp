@@ -109,10 +109,13 @@ struct Hud {
       if (!child->ActiveSelf()) continue;
       if (std::find(std::begin(cursors), std::end(cursors), child.get()) != std::end(cursors))
         continue;
+      // Objects with nothing on screen (a panel's sound) are not part of the layout.
+      const auto drawn = child->GetComponentsInChildren<Graphic>();
+      auto* own = child->GetComponent<RectTransform>();
+      if (drawn.empty() && !own) continue;
       Rect rect;
-      for (Graphic* g : child->GetComponentsInChildren<Graphic>())
-        rect = Union(rect, g->ScreenRect());
-      if (auto* own = child->GetComponent<RectTransform>()) rect = Union(rect, own->ScreenRect());
+      for (Graphic* g : drawn) rect = Union(rect, g->ScreenRect());
+      if (own) rect = Union(rect, own->ScreenRect());
       out.push_back({child->Name(), rect});
     }
     return out;
