@@ -26,7 +26,6 @@ namespace {
 constexpr float kZoneClearedSeconds = 1.5f;
 constexpr float kRemoveEnemiesAfterDeathSeconds = 2.0f;
 constexpr float kGoalTurnSeconds = 0.5f;
-constexpr float kGoalModelHeight = 3.76f;
 
 }  // namespace
 
@@ -93,7 +92,7 @@ void PlayerControl::OnTriggerEnter(Collider& other) {
       pose->SetFloat("State", 0.0f);
       GameObject& model = pose->GetGameObject();
       DOLocalRotate(model, {0.0f, 180.0f, 0.0f}, kGoalTurnSeconds, RotateMode::Fast);
-      DOLocalMoveY(model, kGoalModelHeight, kGoalTurnSeconds);
+      DOLocalMoveY(model, goalModelHeight, kGoalTurnSeconds);
     }
     if (weaponBuilder) weaponBuilder->EnableDrawCamera(false);
     GameManager::GameOver(true);

@@ -45,6 +45,7 @@ void PlayerControl::VisitFields(FieldVisitor& v) {
   v("hand", hand);
   v("target", target);
   v("shootingRadius", shootingRadius, Range{0, 1e4});
+  v("goalModelHeight", goalModelHeight, Range{-1e3, 1e3});
   v("fractureTemplate", fractureTemplate);
   v("fov1", fov1);
   v("comboTxt", comboTxt);

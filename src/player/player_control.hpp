@@ -88,6 +88,9 @@ class PlayerControl : public Component {
   float aimTimeElapsed = 0.0f;
   glm::vec3 hitDirection{0.0f};
   glm::vec3 waveFrontPosition{0.0f};
+  // How high the model is lifted at the goal, in its parent's space. The default suits a goal
+  // with a winner's stand; a scene whose model already stands on the ground at the goal sets 0.
+  float goalModelHeight = 3.76f;
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
