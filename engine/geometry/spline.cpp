@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/math/math.hpp"
+
 namespace ink {
 
 namespace {
-
-glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
-  const float len2 = glm::dot(v, v);
-  return len2 > 1e-20f ? v / std::sqrt(len2) : fallback;
-}
 
 glm::vec3 MirroredOut(const SplinePoint& p) {
   switch (p.type) {

@@ -171,4 +171,9 @@ Color Lerp(const Color& a, const Color& b, float t) {
           a.a + (b.a - a.a) * t};
 }
 
+glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback) {
+  const float len2 = glm::dot(v, v);
+  return len2 > 1e-20f ? v / std::sqrt(len2) : fallback;
+}
+
 }  // namespace ink

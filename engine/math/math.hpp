@@ -36,6 +36,8 @@ glm::quat Nlerp(const glm::quat& a, const glm::quat& b, float t);
 glm::quat Slerp(const glm::quat& a, const glm::quat& b, float t);
 // Turns `from` towards `to` by at most maxDegrees.
 glm::quat RotateTowards(const glm::quat& from, const glm::quat& to, float maxDegrees);
+// v of unit length, or `fallback` when v is too short to have a direction (never NaN).
+glm::vec3 SafeNormalize(const glm::vec3& v, const glm::vec3& fallback = glm::vec3(0.0f));
 // Moves towards target by at most maxDelta.
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta);
 

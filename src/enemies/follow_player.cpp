@@ -6,6 +6,7 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/math/math.hpp"
 #include "engine/navigation/nav_mesh.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/physics/physics.hpp"
@@ -28,12 +29,6 @@ constexpr float kPushBackSeconds = 0.7f;
 constexpr float kTiltSeconds = 0.1f;
 constexpr float kDeathFadeSeconds = 3.0f;
 constexpr float kRemoveAfterDeathSeconds = 4.0f;
-
-// A zero vector stays zero instead of turning into NaN.
-glm::vec3 SafeNormalize(const glm::vec3& v) {
-  const float length = glm::length(v);
-  return length > 0.0f ? v / length : glm::vec3(0.0f);
-}
 
 GameObject* PlayerObject() {
   PlayerControl* player = GameManager::PlayerControl();
