@@ -112,7 +112,7 @@ void CanvasSystem::Release(glm::vec2 position) {
   GameObject* button =
       FindUp(&hits.front()->GetGameObject(), [](const GameObject& o) { return EnabledButton(o); });
   if (!button || EnabledButton(*button) != pressed || !pressed->IsInteractable()) return;
-  pressed->Click();
+  pressed->onClick.Invoke();
 }
 
 }  // namespace ink

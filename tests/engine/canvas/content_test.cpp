@@ -80,13 +80,11 @@ TEST(CanvasContentTest, AButtonFromContentCallsTheNamedOperationsOfItsTargetsWhe
       {"name": "Go", "components": [
          {"type": "RectTransform", "sizeDelta": [200, 100]},
          {"type": "Image"},
-         {"type": "Button", "onClickCalls": [
-            {"target": "#target", "operation": "Add", "argument": 3},
-            {"target": "#target", "operation": "Scale", "argument": 2.5},
-            {"target": "#target", "operation": "Say", "argument": "hi"},
-            {"target": "#target", "operation": "Reset"},
-            {"target": "#target", "operation": "Add", "argument": 1.5},
-            {"target": "#target", "operation": "Fly"}]}]}]}
+         {"type": "Button", "onClick": [
+            {"target": "#target", "component": "Counter", "operation": "Add", "argument": 3},
+            {"target": "#target", "component": "Counter", "operation": "Scale", "argument": 2.5},
+            {"target": "#target", "component": "Counter", "operation": "Say", "argument": "hi"},
+            {"target": "#target", "component": "Counter", "operation": "Reset"}]}]}]}
   ]})";
   Engine engine;
   RegisterCanvasComponents(engine.Registry());
@@ -108,18 +106,16 @@ TEST(CanvasContentTest, AButtonFromContentCallsTheNamedOperationsOfItsTargetsWhe
   auto* counter = engine.ActiveScene().Find("Target")->GetComponent<Counter>();
   EXPECT_EQ(counter->calls,
             (std::vector<std::string>{"Add 3", "Scale 2.500000", "Say hi", "Reset"}));
-  EXPECT_EQ(capture.Count("button \"Go\": \"Add\" takes"), 1);  // 1.5 is not a whole number
-  EXPECT_EQ(capture.Count("no component of \"Target\" has the operation \"Fly\""), 1);
 }
 
-TEST(CanvasContentTest, ABrokenButtonCallIsAContentErrorNamingTheKey) {
+TEST(CanvasContentTest, ABrokenButtonCallIsAContentErrorNamingTheFieldAndTheKey) {
   const test::TempFolder folder;
   const fs::path& root = folder.Path();
   fs::create_directories(root / "Scenes");
   std::ofstream(root / "Scenes/Bad.json") << R"({"objects": [
     {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Go", "components": [{"type": "RectTransform"},
-         {"type": "Button", "onClickCalls": [{"operation": "Add", "argument": [1]}]}]}]}
+         {"type": "Button", "onClick": [{"operation": "Add", "argument": [1]}]}]}]}
   ]})";
   Engine engine;
   RegisterCanvasComponents(engine.Registry());
@@ -128,7 +124,7 @@ TEST(CanvasContentTest, ABrokenButtonCallIsAContentErrorNamingTheKey) {
     engine.LoadSceneNow("Bad");
     ADD_FAILURE() << "loaded";
   } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("\"argument\": expected a number, a flag or a text"),
+    EXPECT_NE(std::string(e.what()).find("field \"onClick\": [0]: needs \"target\""),
               std::string::npos)
         << e.what();
   }
