@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/prefab.hpp"
@@ -88,6 +89,9 @@ class PlayerControl : public Component {
   float aimTimeElapsed = 0.0f;
   glm::vec3 hitDirection{0.0f};
   glm::vec3 waveFrontPosition{0.0f};
+  // Raised for content (sounds, vibration); the game itself does not listen.
+  Event<> onWeaponThrownEvent;  // the held weapon has left the hand
+  Event<> onDeathEvent;         // a leaping enemy has reached the player
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
