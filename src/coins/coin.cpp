@@ -15,6 +15,7 @@ namespace ink::game {
 
 void Coin::VisitFields(FieldVisitor& v) {
   v("coinFx", coinFx);
+  v("onCountedEvent", onCountedEvent);
 }
 
 void Coin::Awake() {
@@ -64,6 +65,7 @@ void Coin::Collect() {
   float& coins = GameManager::PlayerData().Coins();
   coins += 1.0f;
   if (UIManager* ui = GameManager::UI()) ui->RefreshCoins(coins);
+  onCountedEvent.Invoke();
 }
 
 }  // namespace ink::game

@@ -4,6 +4,7 @@
 // the player's coin target and counts it into the coin total.
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace ink {
@@ -20,6 +21,7 @@ class Coin : public Component {
 
   float speed = 0.0f;          // spin, radians per second
   Ref<ParticleSystem> coinFx;  // hidden until the coin has risen
+  Event<> onCountedEvent;      // raised for content (the coin sound) as the coin is counted
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;

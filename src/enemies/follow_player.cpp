@@ -55,6 +55,9 @@ void FollowPlayer::VisitFields(FieldVisitor& v) {
   v("rigidbodyOnKill", rigidbodyOnKill);
   v("MaximumTImer", MaximumTImer, Range{0, 3600});
   v("Howclosetobetodie", Howclosetobetodie);
+  v("onKnockedDownEvent", onKnockedDownEvent);
+  v("onFallLimpEvent", onFallLimpEvent);
+  v("onPushBackEvent", onPushBackEvent);
 }
 
 void FollowPlayer::Awake() {
@@ -216,6 +219,7 @@ void FollowPlayer::PushBack() {
         if (me->agent) me->agent->isStopped = false;
         me->mode_ = Mode::WALK;
       });
+  onPushBackEvent.Invoke();
 }
 
 void FollowPlayer::Kill() {
@@ -230,10 +234,13 @@ void FollowPlayer::Kill() {
   const glm::vec3 away =
       player ? SafeNormalize(GetGameObject().Position() - player->Position()) : glm::vec3(0.0f);
   alternateKillMode = -alternateKillMode;
-  if (alternateKillMode == 1)
+  if (alternateKillMode == 1) {
     FallLimp(away);
-  else
+    onFallLimpEvent.Invoke();
+  } else {
     KnockDown();
+    onKnockedDownEvent.Invoke();
+  }
   if (Wave* owner = wave_.Get()) owner->EnemyKilled(this);
   GetScene().Destroy(&GetGameObject(), kRemoveAfterDeathSeconds);
 }

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
 
@@ -60,6 +61,10 @@ class FollowPlayer : public Component {
   float MaximumTImer = 1.0f;
   float Howclosetobetodie = 0.0f;
   RoutineHandle flyCor;
+  // Raised for content (sounds); the game itself does not listen.
+  Event<> onKnockedDownEvent;  // killed, falling over backwards
+  Event<> onFallLimpEvent;     // killed, gone limp as a ragdoll
+  Event<> onPushBackEvent;     // a big enemy hit but not killed, sliding back
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;

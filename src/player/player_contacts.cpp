@@ -107,6 +107,7 @@ void PlayerControl::OnTriggerEnter(Collider& other) {
       GetEngine().GetLog().Info("Enemy flying");
       state = State::DEATH;
       if (Animator* pose = PoseAnimator()) pose->Play("Death", 0, 0.0f);
+      onDeathEvent.Invoke();
       for (FollowPlayer* each : GetScene().FindObjectsOfType<FollowPlayer>()) each->Stop();
       disableEnemiesCor_ = StartRoutine(DisableEnemies());
     }

@@ -37,6 +37,8 @@ GameObject* FindDescendant(const GameObject& root, std::string_view name) {
 
 void PlayerControl::VisitFields(FieldVisitor& v) {
   v("anim", anim);
+  v("onWeaponThrownEvent", onWeaponThrownEvent);
+  v("onDeathEvent", onDeathEvent);
   v("enemylayer", enemylayer);
   v("coinLayer", coinLayer);
   v("weaponBuilder", weaponBuilder);

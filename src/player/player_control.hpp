@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/prefab.hpp"
@@ -91,6 +92,9 @@ class PlayerControl : public Component {
   // How high the model is lifted at the goal, in its parent's space. The default suits a goal
   // with a winner's stand; a scene whose model already stands on the ground at the goal sets 0.
   float goalModelHeight = 3.76f;
+  // Raised for content (sounds, vibration); the game itself does not listen.
+  Event<> onWeaponThrownEvent;  // the held weapon has left the hand
+  Event<> onDeathEvent;         // a leaping enemy has reached the player
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;

@@ -113,6 +113,7 @@ void PlayerControl::OnThrowComplete() {
     Launch(held, hitDirection * weaponThrowFoce);
     Arm(held);
     AutoDestroyWeapon(held);
+    onWeaponThrownEvent.Invoke();
   }
   if (WeaponBuilder* builder = weaponBuilder.Get()) builder->EnableLineRenderer(true);
   if (fov1) fov1->SetActive(false);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -46,12 +47,14 @@ struct AudioRun {
   std::vector<nlohmann::json> trace;
   WavData wav;
 
-  // `settings`: the text of settings.json in the data folder, if any.
-  AudioRun(const std::string& script, long long frames, const std::string& settings = {}) {
+  // `settings`: the text of settings.json in the data folder, if any; `options`: more of the
+  // command line (a level and a seed).
+  AudioRun(const std::string& script, long long frames, const std::string& settings = {},
+           const std::string& options = {}) {
     if (!settings.empty()) test::WriteText(dir / "data/settings.json", settings);
     result = RunInkforge(
-        fmt::format("--headless --frames {} --data-dir {} --input {} --trace {} --audio-out {}",
-                    frames, dir / "data", script, dir / "trace.jsonl", dir / "mix.wav"));
+        fmt::format("--headless --frames {} --data-dir {} --input {} --trace {} --audio-out {} {}",
+                    frames, dir / "data", script, dir / "trace.jsonl", dir / "mix.wav", options));
     trace = TraceLines(dir / "trace.jsonl");
     std::string error;
     if (auto read = ReadWav(dir / "mix.wav", &error)) wav = std::move(*read);
@@ -85,6 +88,38 @@ TEST(AudioOutTest, TheSameSeedAndScriptWriteTheSameMix) {
   const AudioRun second(kStroke, 180);
   EXPECT_FALSE(first.wav.samples.empty());
   EXPECT_TRUE(first.wav.samples == second.wav.samples);
+}
+
+// The frames of every trace line with `key` equal to `value`, in order.
+std::vector<long long> FramesOf(const std::vector<nlohmann::json>& trace, const char* key,
+                                const char* value) {
+  std::vector<long long> frames;
+  for (const auto& line : trace)
+    if (line.value(key, "") == value) frames.push_back(line["frame"].get<long long>());
+  return frames;
+}
+
+TEST(AudioOutTest, AWonLevelSoundsEveryThrowAndEveryDeathAsItHappens) {
+  const std::string script =
+      std::string(INKFORGE_SOURCE_DIR) + "/tests/e2e/level_won_drawing.jsonl";
+  const AudioRun run(script, 1900, R"({"music":false})", "--test-level 0 --seed 1");
+  struct Expected {
+    const char* sound;
+    const char* event;
+  };
+  for (const Expected& e :
+       {Expected{"Throw", "onWeaponThrownEvent"}, Expected{"EnemyDeathKnock", "onKnockedDownEvent"},
+        Expected{"EnemyDeathLimp", "onFallLimpEvent"}}) {
+    SCOPED_TRACE(e.sound);
+    const std::vector<long long> raised = FramesOf(run.trace, "event", e.event);
+    ASSERT_FALSE(raised.empty());
+    EXPECT_EQ(FramesOf(run.trace, "sound", e.sound), raised);
+    EXPECT_TRUE(FrameAudible(run.wav, raised.front() + 1));
+  }
+  // A weapon leaves the hand at the throw clip's release frame.
+  const std::vector<long long> released = FramesOf(run.trace, "event", "onThrowCompleteEvent");
+  for (long long frame : FramesOf(run.trace, "sound", "Throw"))
+    EXPECT_NE(std::find(released.begin(), released.end(), frame), released.end()) << frame;
 }
 
 // The stroke of draw_weapon.jsonl moved `shift` frames later, after `before` lines.

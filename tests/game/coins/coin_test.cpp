@@ -73,6 +73,8 @@ TEST(Coin, OnePullRisesFliesAndCountsOnceASecondBeforeTheCoinGoes) {
   const float dt = s.engine.Time().deltaTime;
   const float before = GameManager::PlayerData().Coins();
   Ref<GameObject> coinRef(s.coinObject);
+  int counted = 0;  // raises of the event the coin sound is bound to
+  s.coin->onCountedEvent.AddListener([&counted] { ++counted; });
   auto pullEveryFrame = [&](float seconds) {
     for (int i = 0; i < static_cast<int>(seconds / dt + 0.5f); ++i) {
       s.coin->Pull(s.player, s.coinTarget);  // the search asks again while it is in reach
@@ -88,9 +90,11 @@ TEST(Coin, OnePullRisesFliesAndCountsOnceASecondBeforeTheCoinGoes) {
   EXPECT_TRUE(s.fx->ActiveSelf());
   EXPECT_EQ(s.coinObject->Parent(), s.coinTarget->Parent());
   EXPECT_FLOAT_EQ(GameManager::PlayerData().Coins(), before);  // not until it arrives
+  EXPECT_EQ(counted, 0);
 
   pullEveryFrame(0.45f);
   EXPECT_FLOAT_EQ(GameManager::PlayerData().Coins(), before + 1.0f);
+  EXPECT_EQ(counted, 1);
   EXPECT_LT(glm::distance(s.coinObject->Position(), s.coinTarget->Position()), 1e-3f);
   EXPECT_FALSE(s.coinObject->GetComponent<MeshRenderer>()->Enabled());
   EXPECT_EQ(s.ui->coinsTxt->text,
@@ -101,6 +105,7 @@ TEST(Coin, OnePullRisesFliesAndCountsOnceASecondBeforeTheCoinGoes) {
   s.engine.RunFrames(static_cast<int>(0.15f / dt));
   EXPECT_FALSE(coinRef);
   EXPECT_FLOAT_EQ(GameManager::PlayerData().Coins(), before + 1.0f);
+  EXPECT_EQ(counted, 1);
 }
 
 }  // namespace

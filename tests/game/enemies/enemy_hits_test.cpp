@@ -27,6 +27,8 @@ TEST(EnemyHits, CountedHitsKillOnTheLastOneAndOnlyBigEnemiesSlideBack) {
     enemy->noOfHitsToKill = c.hitsToKill;
     int kills = 0;
     range.wave->onEnemyKilledEvent.AddListener([&](int, FollowPlayer*) { ++kills; });
+    int pushes = 0;  // raises of the event the push-back sound is bound to
+    enemy->onPushBackEvent.AddListener([&pushes] { ++pushes; });
     range.wave->Init(Color::Red());
     range.wave->ActivateAllEnemies();
     range.Seconds(0.5f);
@@ -52,10 +54,12 @@ TEST(EnemyHits, CountedHitsKillOnTheLastOneAndOnlyBigEnemiesSlideBack) {
       EXPECT_NEAR(enemy->GetGameObject().GetChild(0)->LocalEulerAngles().x, 0.0f, 0.5f);
     }
     EXPECT_EQ(kills, 0);
+    EXPECT_EQ(pushes, c.slides ? c.hitsToKill - 1 : 0);
     enemy->PopBaloon(c.hitsToKill);
     EXPECT_TRUE(enemy->hit());
     EXPECT_EQ(kills, 1);
     EXPECT_EQ(range.wave->enemiesKilled(), 1);
+    EXPECT_EQ(pushes, c.slides ? c.hitsToKill - 1 : 0) << "the killing hit pushes nothing";
 
     // The dead take the number of a later throw, and nothing else.
     enemy->PopBaloon(77);

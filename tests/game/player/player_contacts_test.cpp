@@ -88,8 +88,11 @@ TEST(PlayerContacts, ALeapingEnemyKillsAndTwoSecondsLaterTheLevelIsLost) {
   FollowPlayer& leaper = level.Walker(true);
   ASSERT_EQ(leaper.mode(), Mode::FLY);
   Collider& touch = *leaper.GetComponent<Collider>();
+  int deaths = 0;  // raises of the event the death vibration is bound to
+  level.player->onDeathEvent.AddListener([&deaths] { ++deaths; });
   level.player->OnTriggerEnter(touch);
   EXPECT_EQ(level.player->state, PlayerControl::State::DEATH);
+  EXPECT_EQ(deaths, 1);
   EXPECT_EQ(level.capture.Count("[info] Enemy flying"), 1);
   EXPECT_FALSE(level.player->agent->Enabled());
   EXPECT_FALSE(level.DrawCameraOn());
@@ -102,6 +105,7 @@ TEST(PlayerContacts, ALeapingEnemyKillsAndTwoSecondsLaterTheLevelIsLost) {
   // Touches after death change nothing.
   level.player->OnTriggerEnter(touch);
   EXPECT_EQ(level.capture.Count("[info] Enemy flying"), 1);
+  EXPECT_EQ(deaths, 1);
 
   level.run.engine.RunFrames(110);  // about 1.8 s after the death
   EXPECT_EQ(GameManager::status(), Status::STARTED);
