@@ -86,6 +86,9 @@ void PlayerControl::OnTriggerEnter(Collider& other) {
   }
 
   if (thing.CompareTag("Flag")) {
+    // The goal wins once: a coin being pulled rides on the character and may touch the flag
+    // after it, and a second win would count the next level as won too.
+    if (GameManager::status() != GameManager::Status::STARTED) return;
     StopRoutine(enemySearchCor);
     if (agent) agent->isStopped = true;
     if (Animator* pose = PoseAnimator()) {

@@ -155,12 +155,14 @@ TEST(AudioOutTest, PauseStopsGameTimeAndSoundAndATapCarriesOnFromTheSameState) {
   for (long long f = 52; f <= 100; ++f) ASSERT_FALSE(FrameAudible(b.wav, f)) << f;
   EXPECT_TRUE(FrameAudible(b.wav, 110));
 
-  // The same game after the pause: the same events at the same game times, 60 frames later for
-  // all but the 51 frames (50..100) in which game time stood still.
+  // The same game after the pause: the stroke's events at the same game times, 60 frames later
+  // for all but the 51 frames (50..100) in which game time stood still. Coins are left out: the
+  // character walks past them at the same game time in both runs, only the stroke comes later.
   auto events = [](const std::vector<nlohmann::json>& trace, long long from) {
     std::vector<std::pair<std::string, double>> out;
     for (const auto& line : trace)
-      if (line.contains("event") && line["frame"].get<long long>() >= from)
+      if (line.contains("event") && line["frame"].get<long long>() >= from &&
+          line["event"] != "onCountedEvent")
         out.emplace_back(line["event"].get<std::string>(), line["time"].get<double>());
     return out;
   };

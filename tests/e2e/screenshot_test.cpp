@@ -59,10 +59,10 @@ Picture ShotAtFrame(const fs::path& dir, int frames) {
 }
 
 // The menu shows the player in the middle of the lower half, running in place until play starts:
-// between two
-// moments only the character's pixels change. The box is the character's place in the menu's
-// framing with some room around it; the title, the tap hint and the track stay still. The hand
-// cursor pulsing below the tap hint is left out.
+// between two moments only the pixels of the track's middle change, where the character runs
+// and the first coins spin. The box is that column, from the horizon to the character's feet
+// with some room around it; the title, the tap hint and the rest of the track stay still. The
+// hand cursor pulsing below the tap hint is left out.
 TEST(ScreenshotTest, TheMenusCharacterIsDrawnAndMovesWhileTheRestStaysStill) {
   const test::TempFolder folder;
   const Picture early = ShotAtFrame(folder.Path(), 30);
@@ -72,7 +72,7 @@ TEST(ScreenshotTest, TheMenusCharacterIsDrawnAndMovesWhileTheRestStaysStill) {
   ASSERT_EQ(later.rgba.size(), early.rgba.size());
 
   const int left = early.width * 2 / 5, right = early.width * 3 / 5;
-  const int top = early.height * 12 / 25, bottom = early.height * 3 / 4;
+  const int top = early.height * 3 / 10, bottom = early.height * 3 / 4;
   const int handTop = early.height * 5 / 6;
   int inside = 0, outside = 0;
   for (int y = 0; y < early.height; ++y) {

@@ -67,6 +67,10 @@ TEST(PlayerContacts, TheGoalWinsWithEnemiesStillAlive) {
   // The model turns round to face the camera.
   level.run.engine.RunFrames(40);
   EXPECT_NEAR(std::fabs(level.player->anim->GetGameObject().LocalEulerAngles().y), 180.0f, 0.5f);
+  // A second touch of the goal (a pulled coin riding on the character) wins nothing more.
+  level.player->OnTriggerEnter(*goal->GetComponent<Collider>());
+  EXPECT_EQ(GameManager::PlayerData().Level(), 1);
+  EXPECT_EQ(ReadLines(level.run.AnalyticsPath()).size(), 2u);
 }
 
 TEST(PlayerContacts, AWalkingEnemysTouchOnlyEndsTheDrawing) {
