@@ -26,8 +26,8 @@
 
 #include "app/content_check.hpp"
 #include "app/options.hpp"
-#include "engine/audio/audio.hpp"
 #include "app/picture_log.hpp"
+#include "engine/audio/audio.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
