@@ -201,6 +201,14 @@ GameObject* GameObject::Find(std::string_view path) const {
   return nullptr;
 }
 
+GameObject* GameObject::FindDescendant(std::string_view name) const {
+  for (const auto& child : children_) {
+    if (child->name_ == name) return child.get();
+    if (GameObject* found = child->FindDescendant(name)) return found;
+  }
+  return nullptr;
+}
+
 // --- components ---
 
 Component* GameObject::AddComponent(std::shared_ptr<Component> component,

@@ -88,6 +88,9 @@ class GameObject : public Object {
   GameObject* GetChild(int index) const { return children_.at(index).get(); }
   // Direct child by name, or a path "a/b/c" below this object; nullptr when absent.
   GameObject* Find(std::string_view path) const;
+  // The first object of that name at any depth below this one (depth first, in child order);
+  // for the nodes a model instance creates, which content cannot name by path.
+  GameObject* FindDescendant(std::string_view name) const;
   bool IsChildOf(const GameObject* ancestor) const;
   GameObject* Root();
 

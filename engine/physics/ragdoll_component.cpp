@@ -7,19 +7,6 @@
 #include "engine/core/log.hpp"
 
 namespace ink {
-namespace {
-
-// The first object of that name below `root`, depth first.
-GameObject* FindBelow(const GameObject& root, const std::string& name) {
-  for (const auto& child : root.Children()) {
-    if (child->Name() == name) return child.get();
-    if (GameObject* found = FindBelow(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void Ragdoll::VisitFields(FieldVisitor& v) {
   v("hips", hips);
   v("chest", chest);
@@ -52,7 +39,7 @@ bool Ragdoll::Build() {
       {R::UpperLegR, &upperLegR}, {R::LowerLegR, &lowerLegR}};
   RagdollBones bones;
   for (const auto& [role, name] : names) {
-    bones[role] = FindBelow(GetGameObject(), *name);
+    bones[role] = GetGameObject().FindDescendant(*name);
     if (bones[role] != nullptr) continue;
     GetEngine().GetLog().Warning("Ragdoll on '{}': no bone named '{}' for the {}; no ragdoll",
                                  GetGameObject().Name(), *name, RagdollRoleName(role));

@@ -1,7 +1,4 @@
 #include "src/player/player_control.hpp"
-
-#include <string_view>
-
 #include "engine/animation/animator.hpp"
 #include "engine/canvas/canvas_group.hpp"
 #include "engine/canvas/graphic.hpp"
@@ -21,19 +18,6 @@
 #include "src/weapon/weapon_builder.hpp"
 
 namespace ink::game {
-
-namespace {
-
-// The first object named `name` below `root`, depth first.
-GameObject* FindDescendant(const GameObject& root, std::string_view name) {
-  for (const auto& child : root.Children()) {
-    if (child->Name() == name) return child.get();
-    if (GameObject* found = FindDescendant(*child, name)) return found;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void PlayerControl::VisitFields(FieldVisitor& v) {
   v("anim", anim);
@@ -75,10 +59,10 @@ void PlayerControl::FindModelParts() {
   // objects it writes itself, not the ones a model instance creates, so the scene leaves these
   // fields empty and the model's nodes are looked up here.
   if (!hat) {
-    if (GameObject* node = FindDescendant(GetGameObject(), "Hat"))
+    if (GameObject* node = GetGameObject().FindDescendant("Hat"))
       hat = node->GetComponent<MeshRenderer>();
   }
-  if (!weaponHolder) weaponHolder = FindDescendant(GetGameObject(), "WeaponHolder");
+  if (!weaponHolder) weaponHolder = GetGameObject().FindDescendant("WeaponHolder");
 }
 
 void PlayerControl::Init() {
