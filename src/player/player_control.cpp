@@ -1,4 +1,5 @@
 #include "src/player/player_control.hpp"
+
 #include "engine/animation/animator.hpp"
 #include "engine/canvas/canvas_group.hpp"
 #include "engine/canvas/graphic.hpp"
