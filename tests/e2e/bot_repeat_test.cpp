@@ -39,7 +39,7 @@ RunOutput RunGame(const test::TempFolder& dir, const std::string& name, const st
 TEST(BotRepeatTest, TheSameSeedPlaysTheSameLevelAndItsRecordingReplaysIt) {
   const test::TempFolder dir;
   // The first level in full and the start of the next; the replay runs exactly as long.
-  const std::string bot = "--bot --levels 2 --seconds 35 --seed 3";
+  const std::string bot = "--bot --levels 2 --seconds 40 --seed 3";
   const RunOutput first = RunGame(dir, "first", bot);
   const RunOutput second = RunGame(dir, "second", bot);
   ASSERT_FALSE(first.picture.empty());
@@ -51,7 +51,7 @@ TEST(BotRepeatTest, TheSameSeedPlaysTheSameLevelAndItsRecordingReplaysIt) {
 
   // The recording as a script with the same seed, twice: the same game as the bot's, and as
   // each other.
-  const std::string replay = "--seconds 35 --seed 3 --input " + dir / "first.jsonl";
+  const std::string replay = "--seconds 40 --seed 3 --input " + dir / "first.jsonl";
   const RunOutput replayed = RunGame(dir, "replayed", replay);
   const RunOutput again = RunGame(dir, "again", replay);
   EXPECT_TRUE(GameLines(replayed.trace) == GameLines(first.trace)) << "replay differs from bot";
