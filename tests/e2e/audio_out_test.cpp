@@ -33,12 +33,17 @@ long long FrameOf(const std::vector<nlohmann::json>& trace, const char* key, con
   return -1;
 }
 
-bool FrameAudible(const WavData& wav, long long frame) {
+// The root mean square of one frame's samples, 0..32768.
+double FrameLoudness(const WavData& wav, long long frame) {
   double sum = 0;
   const size_t begin = static_cast<size_t>(frame) * kSamplesPerFrame;
   for (size_t i = begin; i < begin + kSamplesPerFrame && i < wav.samples.size(); ++i)
     sum += static_cast<double>(wav.samples[i]) * wav.samples[i];
-  return std::sqrt(sum / kSamplesPerFrame) > 30.0;
+  return std::sqrt(sum / kSamplesPerFrame);
+}
+
+bool FrameAudible(const WavData& wav, long long frame) {
+  return FrameLoudness(wav, frame) > 30.0;
 }
 
 struct AudioRun {
@@ -99,6 +104,23 @@ std::vector<long long> FramesOf(const std::vector<nlohmann::json>& trace, const 
   return frames;
 }
 
+// The vibration pulses of a trace: frame and length in milliseconds.
+std::vector<std::pair<long long, int>> PulsesOf(const std::vector<nlohmann::json>& trace) {
+  std::vector<std::pair<long long, int>> pulses;
+  for (const auto& line : trace)
+    if (line.contains("vibration"))
+      pulses.emplace_back(line["frame"].get<long long>(), line["vibration"].get<int>());
+  return pulses;
+}
+
+// The same frame with each of `frames`, and `milliseconds`.
+std::vector<std::pair<long long, int>> PulsesAt(const std::vector<long long>& frames,
+                                                int milliseconds) {
+  std::vector<std::pair<long long, int>> pulses;
+  for (long long frame : frames) pulses.emplace_back(frame, milliseconds);
+  return pulses;
+}
+
 TEST(AudioOutTest, AWonLevelSoundsEveryThrowAndEveryDeathAsItHappens) {
   const std::string script =
       std::string(INKFORGE_SOURCE_DIR) + "/tests/e2e/level_won_drawing.jsonl";
@@ -120,6 +142,18 @@ TEST(AudioOutTest, AWonLevelSoundsEveryThrowAndEveryDeathAsItHappens) {
   const std::vector<long long> released = FramesOf(run.trace, "event", "onThrowCompleteEvent");
   for (long long frame : FramesOf(run.trace, "sound", "Throw"))
     EXPECT_NE(std::find(released.begin(), released.end(), frame), released.end()) << frame;
+  // A short pulse with every blast, and no long one: the player lives.
+  const std::vector<long long> blasts = FramesOf(run.trace, "event", "onBlast");
+  ASSERT_FALSE(blasts.empty());
+  EXPECT_EQ(PulsesOf(run.trace), PulsesAt(blasts, 40));
+
+  // A player who never draws is caught: one long pulse as the character dies.
+  const AudioRun lost(
+      std::string(INKFORGE_SOURCE_DIR) + "/tests/e2e/level_lost_never_drawing.jsonl", 1200,
+      R"({"music":false})", "--test-level 0 --seed 1");
+  const long long death = FrameOf(lost.trace, "event", "onDeathEvent");
+  ASSERT_GE(death, 0);
+  EXPECT_EQ(PulsesOf(lost.trace), PulsesAt({death}, 400));
 }
 
 // The stroke of draw_weapon.jsonl moved `shift` frames later, after `before` lines.
