@@ -1,10 +1,9 @@
 #include "engine/audio/detail/capture_mixer.hpp"
 
-#include <SDL_rwops.h>
-
-#include <cstdint>
+#include <SDL_audio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/audio/detail/sound_files.hpp"
