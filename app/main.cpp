@@ -32,6 +32,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/script.hpp"
+#include "engine/platform/haptics.hpp"
 #include "engine/platform/platform.hpp"
 #include "engine/platform/trace_writer.hpp"
 #include "engine/render/graphics.hpp"
@@ -86,21 +87,29 @@ class DriverLeakScope {
 };
 #endif
 
-// Every sound started goes into the trace while both exist.
+// Every sound started and every vibration pulse goes into the trace while they exist.
 class SoundTrace {
  public:
-  SoundTrace(ink::Audio& audio, ink::TraceWriter* trace) : audio_(audio) {
-    if (trace)
-      id_ = audio_.AddStartListener(
-          [trace](const std::string& sound) { trace->Record("sound", sound); });
+  SoundTrace(ink::Audio& audio, ink::Haptics& haptics, ink::TraceWriter* trace)
+      : audio_(audio), haptics_(haptics) {
+    if (!trace) return;
+    soundId_ = audio_.AddStartListener(
+        [trace](const std::string& sound) { trace->Record("sound", sound); });
+    pulseId_ = haptics_.AddPulseListener(
+        [trace](float strength, int milliseconds) { trace->RecordPulse(milliseconds, strength); });
   }
-  ~SoundTrace() { audio_.RemoveStartListener(id_); }
+  ~SoundTrace() {
+    audio_.RemoveStartListener(soundId_);
+    haptics_.RemovePulseListener(pulseId_);
+  }
   SoundTrace(const SoundTrace&) = delete;
   SoundTrace& operator=(const SoundTrace&) = delete;
 
  private:
   ink::Audio& audio_;
-  int id_ = 0;
+  ink::Haptics& haptics_;
+  int soundId_ = 0;
+  int pulseId_ = 0;
 };
 
 bool SaveScreenshot(ink::Graphics& graphics, const std::string& file) {
@@ -215,7 +224,7 @@ int main(int argc, char** argv) {
     if (!trace->IsOpen()) return Fail("--trace: " + opt.traceFile + " cannot be written");
   }
   ink::Audio& audio = engine.GetSystem<ink::Audio>();
-  const SoundTrace soundTrace(audio, trace.get());
+  const SoundTrace soundTrace(audio, engine.GetSystem<ink::Haptics>(), trace.get());
   // A headless run is silent unless its mix is captured; a window plays on the device if there
   // is one and is silent, with one warning, if not.
   if (!opt.headless || !opt.audioOutFile.empty()) {

@@ -1,6 +1,6 @@
 // Mixing: 16 voices of the game's own sounds, looping at different pitches, into one 10 ms
-// buffer (480 samples at 48 kHz) through the capture path, which hands the frame's requests to
-// SDL_mixer and waits for the mixed buffer, so the figure includes that hand-over.
+// buffer (480 samples at 48 kHz) through the capture path, which mixes on the calling thread and
+// appends the buffer to its WAV file, so the figure includes the file's write.
 
 #include <benchmark/benchmark.h>
 

@@ -72,6 +72,11 @@ void Audio::Stop(Voice voice) {
   if (mixer_ && voice != 0) mixer_->Queue(Request(Command::Kind::Stop, voice));
 }
 
+void Audio::SetVolume(Voice voice, float volume) {
+  if (mixer_ && voice != 0)
+    mixer_->Queue(Request(Command::Kind::SetVolume, voice, {}, AtVolume(volume)));
+}
+
 void Audio::StopAll() {
   if (mixer_) mixer_->Queue(Request(Command::Kind::StopAll));
 }

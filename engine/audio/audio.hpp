@@ -6,8 +6,9 @@
 //  - not opened (unit tests, headless runs without --audio-out): nothing is heard, but every
 //    sound started is still reported to the start listeners (the trace);
 //  - a device: the platform's audio output;
-//  - a capture file: the mix is rendered into a WAV file, one buffer per frame, paced by the
-//    frames and not by a clock, so a run with the same seed and input writes the same file.
+//  - a capture file: the mix is rendered into a WAV file on the game's thread, one buffer per
+//    frame, paced by the frames and not by a clock, so a run with the same seed and input writes
+//    the same file.
 // A sound started in a frame is heard from the next frame's buffer on.
 
 #include <functional>
@@ -56,6 +57,8 @@ class Audio final : public System {
   // Starts a sound; 0 when effects are switched off or the sound is unknown (a warning, once).
   Voice Play(const std::string& sound, const SoundParams& params = {});
   void Stop(Voice voice);
+  // Changes the volume (0..1) of a voice still playing; nothing for one that has ended.
+  void SetVolume(Voice voice, float volume);
   void StopAll();
   // Pauses every voice and the music where they are; ResumeAll carries on from there.
   void PauseAll();

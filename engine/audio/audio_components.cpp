@@ -9,7 +9,8 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
   registry.Add<Sound>("Sound")
       .Operation("Play", &Sound::Play)
       .Operation("PlayCount", &Sound::PlayCount)
-      .Operation("Stop", &Sound::Stop);
+      .Operation("Stop", &Sound::Stop)
+      .Operation("SetVolume", &Sound::SetVolume);
 }
 
 }  // namespace ink

@@ -19,6 +19,9 @@ void Sound::VisitFields(FieldVisitor& v) {
   v("playOnEnable", playOnEnable);
   v("playOnStart", playOnStart);
   v("playOn", playOn);
+  v("stopOn", stopOn);
+  v("volumeOn", volumeOn);
+  v("holdSeconds", holdSeconds, Range{0.0, 60.0});
 }
 
 void Sound::Awake() {
@@ -37,11 +40,17 @@ void Sound::OnEnable() {
       Play();
     }
   });
+  stopWatch_.Start(GetEngine(), stopOn, [this](const OperationArg&) { Stop(); });
+  volumeWatch_.Start(GetEngine(), volumeOn, [this](const OperationArg& arg) {
+    if (const float* share = std::get_if<float>(&arg)) SetVolume(*share);
+  });
   if (playOnEnable && Time().frameCount != createdInFrame_) Play();
 }
 
 void Sound::OnDisable() {
   watch_.Stop();
+  stopWatch_.Stop();
+  volumeWatch_.Stop();
   // The music carries on across scene loads; a loop belongs to its object.
   if (loop && !music) Stop();
 }
@@ -63,7 +72,22 @@ void Sound::PlayCount(int count) {
     return;
   }
   if (loop) audio.Stop(voice_);  // one loop per component
-  voice_ = audio.Play(sound, {.volume = volume, .pitch = PitchFor(count), .loop = loop});
+  voice_ = audio.Play(sound, {.volume = volume * share_, .pitch = PitchFor(count), .loop = loop});
+  setAt_ = Time().time;
+  held_ = false;
+}
+
+void Sound::SetVolume(float share) {
+  share_ = std::clamp(share, 0.0f, 1.0f);
+  setAt_ = Time().time;
+  held_ = false;
+  if (voice_ != 0 && !music) GetEngine().GetSystem<Audio>().SetVolume(voice_, volume * share_);
+}
+
+void Sound::Update() {
+  if (holdSeconds <= 0.0f || held_ || voice_ == 0 || Time().time - setAt_ < holdSeconds) return;
+  held_ = true;
+  GetEngine().GetSystem<Audio>().SetVolume(voice_, 0.0f);
 }
 
 void Sound::Stop() {

@@ -5,6 +5,10 @@
 //
 //   {"type": "Sound", "sound": "Combo", "pitchStep": 0.08,
 //    "playOn": [{"component": "Wave", "event": "onEnemyKilledEvent"}]}
+//
+// A loop can follow the game: events in `volumeOn` set its volume from the value they carry (the
+// share of ink left), those in `stopOn` stop it, and with `holdSeconds` it falls silent when no
+// such event has come for that long (a finger at rest), until the next one.
 
 #include <string>
 #include <vector>
@@ -32,17 +36,23 @@ class Sound : public Component {
   bool playOnEnable = false;
   bool playOnStart = false;  // once, when the scene starts (the music)
   std::vector<EventTrigger> playOn;
+  std::vector<EventTrigger> stopOn;
+  std::vector<EventTrigger> volumeOn;  // events carrying a value 0..1
+  float holdSeconds = 0.0f;            // 0: the volume holds until set again
 
   void VisitFields(FieldVisitor& v) override;
   void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
+  void Update() override;
 
   void Play();
   // Plays with the pitch raised for `count` (1: the plain pitch).
   void PlayCount(int count);
   void Stop();
+  // Scales the volume of the sound playing (and of those played later) by `share` (0..1).
+  void SetVolume(float share);
 
   // The pitch a count plays at.
   float PitchFor(int count) const;
@@ -50,7 +60,12 @@ class Sound : public Component {
  private:
   Audio::Voice voice_ = 0;
   long long createdInFrame_ = -1;
+  float share_ = 1.0f;  // the last volume share set
+  double setAt_ = 0.0;  // game time of the last play or volume change
+  bool held_ = false;   // silent after holdSeconds without a change
   EventTriggerWatch watch_;
+  EventTriggerWatch stopWatch_;
+  EventTriggerWatch volumeWatch_;
 };
 
 }  // namespace ink

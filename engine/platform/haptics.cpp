@@ -31,9 +31,20 @@ bool Haptics::Open() {
 void Haptics::Pulse(float strength, int milliseconds) {
   if (!enabled_) return;
   ++pulses_;
-  if (device_)
-    SDL_HapticRumblePlay(device_->haptic, std::clamp(strength, 0.0f, 1.0f),
-                         static_cast<Uint32>(std::max(milliseconds, 0)));
+  strength = std::clamp(strength, 0.0f, 1.0f);
+  milliseconds = std::max(milliseconds, 0);
+  if (device_) SDL_HapticRumblePlay(device_->haptic, strength, static_cast<Uint32>(milliseconds));
+  const auto snapshot = listeners_;
+  for (const auto& entry : snapshot) entry.second(strength, milliseconds);
+}
+
+int Haptics::AddPulseListener(PulseListener listener) {
+  listeners_.emplace_back(nextListener_, std::move(listener));
+  return nextListener_++;
+}
+
+void Haptics::RemovePulseListener(int id) {
+  std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace ink

@@ -3,7 +3,10 @@
 // it has none (and in headless runs, which never open it). Pulses are counted either way, so
 // the game's use of them can be checked headless.
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/system.hpp"
 
@@ -13,6 +16,8 @@ class Engine;
 
 class Haptics final : public System {
  public:
+  using PulseListener = std::function<void(float strength, int milliseconds)>;
+
   explicit Haptics(Engine& engine);
   ~Haptics() override;
 
@@ -27,11 +32,17 @@ class Haptics final : public System {
   void Pulse(float strength, int milliseconds);
   long long PulseCount() const { return pulses_; }
 
+  // Called with every pulse given, device or not (the trace).
+  int AddPulseListener(PulseListener listener);
+  void RemovePulseListener(int id);
+
  private:
   struct Device;
   std::unique_ptr<Device> device_;
   bool enabled_ = true;
   long long pulses_ = 0;
+  std::vector<std::pair<int, PulseListener>> listeners_;
+  int nextListener_ = 1;
 };
 
 }  // namespace ink

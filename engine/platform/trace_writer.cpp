@@ -55,6 +55,16 @@ void TraceWriter::Record(const std::string& kind, const std::string& name) {
   out_ << j.dump() << '\n';
 }
 
+void TraceWriter::RecordPulse(int milliseconds, float strength) {
+  if (!out_.is_open()) return;
+  nlohmann::ordered_json j;
+  j["frame"] = FrameNumber(engine_);
+  j["time"] = engine_.Time().time;
+  j["vibration"] = milliseconds;
+  j["strength"] = strength;
+  out_ << j.dump() << '\n';
+}
+
 TraceWriter::~TraceWriter() {
   if (!out_.is_open()) return;
   engine_.SetEventTrace({});

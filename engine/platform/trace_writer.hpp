@@ -1,7 +1,8 @@
 #pragma once
 // --trace FILE: one JSON line per game event raised (frame, game time, the event's name, the
 // object that raised it) and per log line, of its engine and of the process log. Frames are
-// counted as in pointer scripts, from 0. Sounds started come in through Record.
+// counted as in pointer scripts, from 0. Sounds started and vibration pulses come in through
+// Record and RecordPulse.
 
 #include <fstream>
 #include <string>
@@ -20,6 +21,8 @@ class TraceWriter {
   // One line {"frame", "time", kind: name} for things that are neither events nor log lines
   // (a sound started: kind "sound").
   void Record(const std::string& kind, const std::string& name);
+  // {"frame", "time", "vibration": milliseconds, "strength"} for a vibration pulse.
+  void RecordPulse(int milliseconds, float strength);
 
  private:
   Engine& engine_;

@@ -42,6 +42,8 @@ void WeaponBuilder::VisitFields(FieldVisitor& v) {
   v("lineRendererTemplate", lineRendererTemplate);
   v("onStartDrawing", onStartDrawing);
   v("onStopDrawing", onStopDrawing);
+  v("onInkLeftChanged", onInkLeftChanged);
+  v("onReleaseDrawing", onReleaseDrawing);
 }
 
 void WeaponBuilder::InitWeaponBuilder() {
@@ -77,6 +79,7 @@ void WeaponBuilder::Draw() {
     }
     onStartDrawing.Invoke();
   } else if (input.PointerUp()) {
+    if (pressed) onReleaseDrawing.Invoke();
     pressed = false;
     if (GameObject* obj = drawObj.Get()) GetScene().Destroy(obj);
     if (SplineComputer* spline = instantSpline.Get()) GetScene().Destroy(&spline->GetGameObject());
@@ -113,8 +116,9 @@ void WeaponBuilder::Draw() {
 
 void WeaponBuilder::ShowInkLeft() {
   // Earlier tweens keep running; the newest one ends last and wins.
-  if (Slider* slider = inkSlider.Get())
-    DOValue(*slider, (inkVolume - inkUsed) / inkVolume, kInkSliderSeconds);
+  const float left = (inkVolume - inkUsed) / inkVolume;
+  if (Slider* slider = inkSlider.Get()) DOValue(*slider, left, kInkSliderSeconds);
+  onInkLeftChanged.Invoke(left);
 }
 
 void WeaponBuilder::DestroyStrokeLines() {

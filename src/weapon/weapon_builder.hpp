@@ -67,6 +67,10 @@ class WeaponBuilder : public Component {
   PrefabRef lineRendererTemplate;
   Event<> onStartDrawing;
   Event<> onStopDrawing;  // only for strokes that become weapons
+  // The drawing sound follows these two: the share of ink left (0..1) with every point the
+  // moving finger adds, and the finger lifting from a stroke, kept or thrown away.
+  Event<float> onInkLeftChanged;
+  Event<> onReleaseDrawing;
   float drawLength = 0.0f;
 
   void VisitFields(FieldVisitor& v) override;

@@ -33,12 +33,17 @@ long long FrameOf(const std::vector<nlohmann::json>& trace, const char* key, con
   return -1;
 }
 
-bool FrameAudible(const WavData& wav, long long frame) {
+// The root mean square of one frame's samples, 0..32768.
+double FrameLoudness(const WavData& wav, long long frame) {
   double sum = 0;
   const size_t begin = static_cast<size_t>(frame) * kSamplesPerFrame;
   for (size_t i = begin; i < begin + kSamplesPerFrame && i < wav.samples.size(); ++i)
     sum += static_cast<double>(wav.samples[i]) * wav.samples[i];
-  return std::sqrt(sum / kSamplesPerFrame) > 30.0;
+  return std::sqrt(sum / kSamplesPerFrame);
+}
+
+bool FrameAudible(const WavData& wav, long long frame) {
+  return FrameLoudness(wav, frame) > 30.0;
 }
 
 struct AudioRun {
@@ -99,6 +104,23 @@ std::vector<long long> FramesOf(const std::vector<nlohmann::json>& trace, const 
   return frames;
 }
 
+// The vibration pulses of a trace: frame and length in milliseconds.
+std::vector<std::pair<long long, int>> PulsesOf(const std::vector<nlohmann::json>& trace) {
+  std::vector<std::pair<long long, int>> pulses;
+  for (const auto& line : trace)
+    if (line.contains("vibration"))
+      pulses.emplace_back(line["frame"].get<long long>(), line["vibration"].get<int>());
+  return pulses;
+}
+
+// The same frame with each of `frames`, and `milliseconds`.
+std::vector<std::pair<long long, int>> PulsesAt(const std::vector<long long>& frames,
+                                                int milliseconds) {
+  std::vector<std::pair<long long, int>> pulses;
+  for (long long frame : frames) pulses.emplace_back(frame, milliseconds);
+  return pulses;
+}
+
 TEST(AudioOutTest, AWonLevelSoundsEveryThrowAndEveryDeathAsItHappens) {
   const std::string script =
       std::string(INKFORGE_SOURCE_DIR) + "/tests/e2e/level_won_drawing.jsonl";
@@ -120,6 +142,93 @@ TEST(AudioOutTest, AWonLevelSoundsEveryThrowAndEveryDeathAsItHappens) {
   const std::vector<long long> released = FramesOf(run.trace, "event", "onThrowCompleteEvent");
   for (long long frame : FramesOf(run.trace, "sound", "Throw"))
     EXPECT_NE(std::find(released.begin(), released.end(), frame), released.end()) << frame;
+  // A short pulse with every blast, and no long one: the player lives.
+  const std::vector<long long> blasts = FramesOf(run.trace, "event", "onBlast");
+  ASSERT_FALSE(blasts.empty());
+  EXPECT_EQ(PulsesOf(run.trace), PulsesAt(blasts, 40));
+
+  // A player who never draws is caught: one long pulse as the character dies.
+  const AudioRun lost(
+      std::string(INKFORGE_SOURCE_DIR) + "/tests/e2e/level_lost_never_drawing.jsonl", 1200,
+      R"({"music":false})", "--test-level 0 --seed 1");
+  const long long death = FrameOf(lost.trace, "event", "onDeathEvent");
+  ASSERT_GE(death, 0);
+  EXPECT_EQ(PulsesOf(lost.trace), PulsesAt({death}, 400));
+}
+
+// A stroke that zig-zags 10 pixels a frame: moving during `moving` (first and last frame), still
+// in between, released at `release`; after the menu's tap.
+std::string ZigZagStroke(long long press,
+                         const std::vector<std::pair<long long, long long>>& moving,
+                         long long release) {
+  std::string text = R"({"frame":30,"event":"press","x":270,"y":300})"
+                     "\n"
+                     R"({"frame":32,"event":"release","x":270,"y":300})"
+                     "\n";
+  float x = 150.0f, step = 10.0f;
+  auto line = [&](long long frame, const char* event) {
+    text += fmt::format(R"({{"frame":{},"event":"{}","x":{},"y":760}})", frame, event, x) + "\n";
+  };
+  line(press, "press");
+  for (const auto& [from, to] : moving) {
+    for (long long f = from; f <= to; ++f) {
+      if (x + step > 390.0f || x + step < 150.0f) step = -step;
+      x += step;
+      line(f, "move");
+    }
+  }
+  line(release, "release");
+  return text;
+}
+
+TEST(AudioOutTest, TheDrawingScratchFollowsTheMovingFingerAndFadesAsTheInkRunsOut) {
+  const test::TempFolder scripts;
+  const std::string script = scripts / "stroke.jsonl";
+  // Moving, resting, then moving on after the ink has run out.
+  test::WriteText(script, ZigZagStroke(40, {{41, 60}, {76, 105}}, 110));
+  const AudioRun run(script, 140, R"({"music":false})");
+  ASSERT_EQ(FramesOf(run.trace, "sound", "Draw"), FramesOf(run.trace, "event", "onStartDrawing"));
+  const std::vector<long long> points = FramesOf(run.trace, "event", "onInkLeftChanged");
+  ASSERT_FALSE(points.empty());
+  const long long inkOut = points.back();  // the last point the ink paid for
+  ASSERT_GT(inkOut, 77);
+  ASSERT_LT(inkOut, 100);
+
+  // Frames where no other sound is playing (none started in the 40 frames before).
+  auto scratchOnly = [&](long long frame) {
+    for (const auto& line : run.trace)
+      if (line.contains("sound") && line["sound"] != "Draw" && line["frame"] <= frame &&
+          line["frame"] >= frame - 40)
+        return false;
+    return true;
+  };
+  const long long hold = 7;  // the scratch's 0.1 s hold and the buffer after it
+  for (long long f = 41; f <= 105; ++f) {
+    if (!scratchOnly(f)) continue;
+    const bool moving = (f <= 60 || f >= 77) && f <= inkOut;
+    const bool resting = (f > 60 + hold && f < 76) || f > inkOut + hold;
+    if (moving) {
+      EXPECT_TRUE(FrameAudible(run.wav, f)) << "moving, frame " << f;
+    }
+    if (resting) {
+      EXPECT_FALSE(FrameAudible(run.wav, f)) << "resting or out of ink, frame " << f;
+    }
+  }
+  // Lifted: silent until the weapon is ready.
+  const long long ready = FrameOf(run.trace, "sound", "WeaponReady");
+  ASSERT_GT(ready, 111);
+  for (long long f = 111; f <= ready; ++f) {
+    if (scratchOnly(f)) {
+      EXPECT_FALSE(FrameAudible(run.wav, f)) << "lifted, frame " << f;
+    }
+  }
+  // Quieter as the ink runs out.
+  auto loudness = [&](long long from, long long to) {
+    double sum = 0;
+    for (long long f = from; f <= to; ++f) sum += FrameLoudness(run.wav, f);
+    return sum / static_cast<double>(to - from + 1);
+  };
+  EXPECT_GT(loudness(41, 45), 3.0 * loudness(inkOut - 3, inkOut));
 }
 
 // The stroke of draw_weapon.jsonl moved `shift` frames later, after `before` lines.

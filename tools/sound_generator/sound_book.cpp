@@ -29,13 +29,24 @@ Samples Bell(float hz, float seconds) {
   return s;
 }
 
-// A pen on paper: band-limited noise with a slow wobble, fading as the ink runs out.
+// A pen on paper, as a seamless loop: band-limited noise with a slow wobble. The game plays it
+// while the finger draws, as loud as the ink left.
 Samples Draw() {
-  Samples s = Noise(0.7f, 11);
-  BandPass(s, 2200.0f, 1600.0f, 0.8f);
-  Samples wobble = Tone(Wave::Sine, 9.0f, 6.0f, 0.7f);
+  constexpr float kLoopSeconds = 1.0f;  // nine wobbles: the wobble meets itself at the loop
+  constexpr float kOverlapSeconds = 0.08f;
+  Samples s = Noise(kLoopSeconds + kOverlapSeconds, 11);
+  BandPass(s, 2000.0f, 2000.0f, 0.8f);
+  // The noise running on past the loop point is blended into the start, so the loop does not
+  // click where it begins again.
+  const auto loop = static_cast<size_t>(kLoopSeconds * kSampleRate);
+  const auto overlap = static_cast<size_t>(kOverlapSeconds * kSampleRate);
+  for (size_t i = 0; i < overlap; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(overlap);
+    s[i] = s[i] * t + s[loop + i] * (1.0f - t);
+  }
+  s.resize(loop);
+  const Samples wobble = Tone(Wave::Sine, 9.0f, 9.0f, kLoopSeconds);
   for (size_t i = 0; i < s.size(); ++i) s[i] *= 0.7f + 0.3f * wobble[i];
-  Shape(s, {.attack = 0.03f, .decay = 0.2f, .sustain = 0.6f, .release = 0.4f});
   Normalize(s, 0.5f);
   return s;
 }
@@ -222,7 +233,7 @@ const std::vector<SoundRecipe>& SoundBook() {
       {"ButtonTap", ButtonTap},
       {"Coin", Coin},
       {"Combo", Combo},
-      {"Draw", Draw},
+      {"Draw", Draw, true},
       {"EnemyDeathKnock", EnemyDeathKnock},
       {"EnemyDeathLimp", EnemyDeathLimp},
       {"LevelComplete", LevelComplete},

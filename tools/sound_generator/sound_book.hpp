@@ -12,6 +12,8 @@ namespace ink::sounds {
 struct SoundRecipe {
   std::string name;
   Samples (*make)();
+  // Played as a seamless loop: its end runs on into its start instead of fading out.
+  bool seamless = false;
 };
 
 const std::vector<SoundRecipe>& SoundBook();

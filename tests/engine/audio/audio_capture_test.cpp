@@ -112,6 +112,22 @@ TEST(AudioCaptureTest, MusicSwitchedOffIsSilentUntilSwitchedOnAgain) {
   EXPECT_EQ(run.started, std::vector<std::string>{"Long"});
 }
 
+TEST(AudioCaptureTest, ABrokenSoundFileIsLeftOutWithAWarningNamingIt) {
+  CaptureRun run;
+  test::WriteText(run.folder / "Sounds/Broken.wav", "RIFF, but nothing after it");
+  std::vector<std::string> warnings;
+  const int listener =
+      log::AddListener([&](LogLevel, std::string_view text) { warnings.emplace_back(text); });
+  run.Open();
+  log::RemoveListener(listener);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("Broken.wav"), std::string::npos) << warnings[0];
+  EXPECT_EQ(run.audio.SoundNames(), (std::vector<std::string>{"Long", "Short"}));
+  EXPECT_NE(run.audio.Play("Short"), 0);
+  run.engine.RunFrames(3);
+  EXPECT_TRUE(Audible(run.Finish(), 2));
+}
+
 TEST(AudioCaptureTest, AnUnwritableCaptureFileIsRefusedWithItsName) {
   CaptureRun run;
   std::string error;

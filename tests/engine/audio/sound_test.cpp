@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio_fixture.hpp"
 #include "engine/audio/audio_components.hpp"
 #include "engine/core/engine.hpp"
 
@@ -21,6 +22,17 @@ class Raiser : public Component {
   }
 };
 class OtherRaiser : public Raiser {};
+
+// Raises a value (an ink gauge) and a stop.
+class Gauge : public Component {
+ public:
+  Event<float> onValue;
+  Event<> onEmpty;
+  void VisitFields(FieldVisitor& v) override {
+    v("onValue", onValue);
+    v("onEmpty", onEmpty);
+  }
+};
 
 EventTrigger On(std::string event, std::string component = {}, GameObject* object = nullptr) {
   EventTrigger t;
@@ -129,6 +141,41 @@ TEST(SoundTest, PlayOnEnableWaitsUntilTheObjectIsShownAfterItsFirstFrame) {
   panel->SetActive(false);
   panel->SetActive(true);
   EXPECT_EQ(run.Names(), std::vector<std::string>{"Fanfare"});
+}
+
+TEST(SoundTest, ALoopFollowsTheValueItIsFedFallsSilentUnfedAndStopsOnItsEvent) {
+  CaptureRun run;
+  run.Open();
+  RegisterAudioComponents(run.engine.Registry());
+  run.engine.Registry().Add<Gauge>("Gauge");
+  Gauge* gauge = run.engine.ActiveScene().CreateObject("Gauge")->AddComponent<Gauge>();
+  GameObject* go = run.engine.ActiveScene().CreateObject("Scratch");
+  go->SetActive(false);
+  Sound* scratch = go->AddComponent<Sound>();
+  scratch->sound = "Long";
+  scratch->loop = true;
+  scratch->holdSeconds = 0.1f;  // six frames
+  scratch->volumeOn = {On("onValue")};
+  scratch->stopOn = {On("onEmpty")};
+  go->SetActive(true);
+
+  scratch->Play();
+  // Frames 0..9 fed at full volume, 10..19 at half, 20..39 not at all, 40..49 fed again, then
+  // stopped while still fed. Each frame is heard in the next buffer.
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame < 10 || (frame >= 40 && frame < 60)) gauge->onValue.Invoke(1.0f);
+    if (frame >= 10 && frame < 20) gauge->onValue.Invoke(0.5f);
+    if (frame == 50) gauge->onEmpty.Invoke();
+    run.engine.RunFrames(1);
+  }
+  const WavData wav = run.Finish();
+  const double full = BufferLoudness(wav, 5);
+  EXPECT_GT(full, 1000.0);
+  EXPECT_NEAR(BufferLoudness(wav, 15) / full, 0.5, 0.05);
+  EXPECT_TRUE(Audible(wav, 22));  // unfed for less than the hold
+  for (size_t i = 28; i <= 40; ++i) EXPECT_FALSE(Audible(wav, i)) << i;
+  EXPECT_NEAR(BufferLoudness(wav, 45) / full, 1.0, 0.05);
+  for (size_t i = 51; i < 60; ++i) EXPECT_FALSE(Audible(wav, i)) << i;
 }
 
 }  // namespace

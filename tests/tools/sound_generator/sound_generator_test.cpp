@@ -41,6 +41,15 @@ TEST(SoundGeneratorTest, EverySoundIsHeardNeverClipsAndEndsQuietly) {
     for (float v : s) peak = std::max(peak, std::abs(v));
     EXPECT_GT(peak, 0.3f);
     EXPECT_LE(peak, 0.95f);
+    if (recipe.seamless) {
+      // No click where the loop starts again: that step is like the sound's own steps.
+      double sum = 0.0;
+      for (size_t i = 1; i < s.size(); ++i)
+        sum += static_cast<double>(s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+      const double typicalStep = std::sqrt(sum / static_cast<double>(s.size() - 1));
+      EXPECT_LE(std::abs(s.front() - s.back()), 3.0 * typicalStep);
+      continue;
+    }
     // No click at the end: the last millisecond is quiet.
     for (size_t i = s.size() - kSampleRate / 1000; i < s.size(); ++i)
       ASSERT_LT(std::abs(s[i]), 0.05f) << "sample " << i << " of " << s.size();
