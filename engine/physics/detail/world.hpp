@@ -103,6 +103,9 @@ struct Body {
   btVector3 angularAcceleration{0, 0, 0};  // accumulated for the next step
   bool shapeDirty = false;                 // listed in the world's dirty bodies
   bool inWorld = false;
+  // In our world but out of Bullet's: kinematic, without solids and joined to nothing simulated,
+  // so nothing can touch it and Bullet need not move it, bound it or pair it each step.
+  bool parked = false;
   ObjectInfo info;
 };
 
@@ -130,6 +133,9 @@ struct Joint {
   std::unique_ptr<btTypedConstraint> constraint;
   Body* a = nullptr;
   Body* b = nullptr;  // null: fixed to the world
+  // In Bullet's world: only while one of its bodies is simulated (between two kinematic bodies
+  // it could not move anything).
+  bool active = false;
 };
 
 // --- events and queries -----------------------------------------------------------------------
@@ -255,6 +261,9 @@ class World {
   void ShiftJointFrames(Body* body, const btVector3& shift);
   void AddToWorld(Body* body);
   void RemoveFromWorld(Body* body);
+  // Joints in or out of Bullet's world, then bodies parked or back, after kinds or shapes changed.
+  void UpdateParking();
+  void SetJointActive(Joint* joint, bool active);
   void ApplyBodyFlags(Body* body);
   void RemovePartObject(Part* part);
   void WakeTouching(const btCollisionObject* object);
@@ -272,7 +281,8 @@ class World {
 
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<std::unique_ptr<Body>> bodies_;
-  std::vector<Body*> dirty_;  // bodies whose compound or mass waits for the next Flush
+  std::vector<Body*> dirty_;   // bodies whose compound or mass waits for the next Flush
+  bool parkingDirty_ = false;  // a body's kind, solids or joints changed since UpdateParking
   std::uint64_t nextBodySerial_ = 1;
   bool queriesHitTriggers_ = true;
 

@@ -57,7 +57,8 @@ std::unique_ptr<Joint> World::CreateHinge(Body* a, Body* b, const HingeDesc& des
   joint->constraint = std::move(hinge);
   joint->a = a;
   joint->b = b;
-  world_->addConstraint(joint->constraint.get(), true);  // joined bodies do not collide
+  SetJointActive(joint.get(), true);
+  parkingDirty_ = true;
   a->joints.push_back(joint.get());
   if (b != nullptr) b->joints.push_back(joint.get());
   return joint;
@@ -84,7 +85,8 @@ std::unique_ptr<Joint> World::CreateConeTwist(Body* a, Body* b, const ConeTwistD
   joint->constraint = std::move(cone);
   joint->a = a;
   joint->b = b;
-  world_->addConstraint(joint->constraint.get(), true);
+  SetJointActive(joint.get(), true);
+  parkingDirty_ = true;
   a->joints.push_back(joint.get());
   if (b != nullptr) b->joints.push_back(joint.get());
   return joint;
@@ -111,7 +113,8 @@ void World::ShiftJointFrames(Body* body, const btVector3& shift) {
 
 void World::DestroyJoint(Joint* joint) {
   if (joint == nullptr || !joint->constraint) return;
-  world_->removeConstraint(joint->constraint.get());
+  SetJointActive(joint, false);
+  parkingDirty_ = true;
   joint->constraint.reset();
   for (Body* body : {joint->a, joint->b}) {
     if (body != nullptr) std::erase(body->joints, joint);
