@@ -58,7 +58,11 @@ void ForEachColliderDown(GameObject& object, bool top, Visit& visit) {
 Pose PlacementOf(const Collider& collider, const RigidBody* owner, const glm::vec3& centre) {
   const GameObject& object = collider.GetGameObject();
   Pose pose = PoseOf(object);
-  if (owner != nullptr) {
+  if (owner != nullptr && &owner->GetGameObject() == &object) {
+    // On the body's own object: exactly at the pivot. Worked out from the world placement, the
+    // rounding would differ after every move and rebuild the body each step.
+    pose = {glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  } else if (owner != nullptr) {
     const GameObject& pivot = owner->GetGameObject();
     const glm::quat inverse = glm::inverse(pivot.Rotation());
     pose = {inverse * (pose.position - pivot.Position()), inverse * pose.rotation};
