@@ -178,6 +178,7 @@ void World::PlaceStandalone(Part* part, Body* follow, const Pose& pose) {
     part->info.body = follow;
     follow->followers.push_back(part);
     // A kinematic body is where it was last told to go (a parked one is not moved by Bullet).
+    Settle(follow);
     btTransform frame = follow->rigid->getWorldTransform();
     if (follow->desc.kinematic) follow->motion->getWorldTransform(frame);
     object->setWorldTransform(frame *
@@ -286,6 +287,7 @@ void World::UpdateParking() {
                         });
     if (!needed) continue;
     // Bullet derives a kinematic body's velocity from its last frame: start from where it is.
+    Settle(body.get());
     btTransform frame;
     body->motion->getWorldTransform(frame);
     body->rigid->setWorldTransform(frame);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -106,6 +107,8 @@ struct Body {
   // In our world but out of Bullet's: kinematic, without solids and joined to nothing simulated,
   // so nothing can touch it and Bullet need not move it, bound it or pair it each step.
   bool parked = false;
+  // A parked body's moves are not followed until something needs its placement (see DeferMove).
+  bool poseStale = false;
   ObjectInfo info;
 };
 
@@ -214,6 +217,12 @@ class World {
   Pose PivotPose(Body* body) const;
   void Teleport(Body* body, const Pose& pivot);       // dynamic: jump there
   void MoveKinematic(Body* body, const Pose& pivot);  // kinematic: target of the next step
+  // A parked kinematic body with nothing riding on it may skip following its owner's moves: the
+  // pose source is asked for its placement once something needs it. True when the move was
+  // deferred; otherwise the caller moves it.
+  bool DeferMove(Body* body);
+  // Where a body's owner is now (for deferred moves); set once by the owner of the world.
+  void SetPoseSource(std::function<Pose(void* owner)> source) { poseSource_ = std::move(source); }
   glm::vec3 Velocity(const Body* body) const;
   glm::vec3 AngularVelocity(const Body* body) const;
   void SetVelocity(Body* body, const glm::vec3& v);
@@ -264,6 +273,8 @@ class World {
   // Joints in or out of Bullet's world, then bodies parked or back, after kinds or shapes changed.
   void UpdateParking();
   void SetJointActive(Joint* joint, bool active);
+  // Brings a body whose moves were deferred to where its owner is.
+  void Settle(Body* body) const;
   void ApplyBodyFlags(Body* body);
   void RemovePartObject(Part* part);
   void WakeTouching(const btCollisionObject* object);
@@ -283,6 +294,7 @@ class World {
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<Body*> dirty_;   // bodies whose compound or mass waits for the next Flush
   bool parkingDirty_ = false;  // a body's kind, solids or joints changed since UpdateParking
+  std::function<Pose(void* owner)> poseSource_;
   std::uint64_t nextBodySerial_ = 1;
   bool queriesHitTriggers_ = true;
 

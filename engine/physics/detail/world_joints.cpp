@@ -11,7 +11,7 @@ namespace ink::physics_detail {
 namespace {
 
 btTransform FrameOf(const Body* body) {
-  btTransform t;
+  btTransform t;  // the world settles deferred moves before a joint is made
   body->motion->getWorldTransform(t);
   return body->desc.kinematic ? t : body->rigid->getWorldTransform();
 }
@@ -44,6 +44,8 @@ float Radians(float degrees) {
 
 std::unique_ptr<Joint> World::CreateHinge(Body* a, Body* b, const HingeDesc& desc) {
   Flush();
+  Settle(a);
+  if (b != nullptr) Settle(b);
   auto joint = std::make_unique<Joint>();
   const btTransform frameA = HingeFrame(JointFrame(a, desc.anchor, desc.axis, glm::vec3(0, 1, 0)));
   std::unique_ptr<btHingeConstraint> hinge;
@@ -66,6 +68,8 @@ std::unique_ptr<Joint> World::CreateHinge(Body* a, Body* b, const HingeDesc& des
 
 std::unique_ptr<Joint> World::CreateConeTwist(Body* a, Body* b, const ConeTwistDesc& desc) {
   Flush();
+  Settle(a);
+  if (b != nullptr) Settle(b);
   auto joint = std::make_unique<Joint>();
   const btTransform rest = JointFrame(a, desc.anchor, desc.twistAxis, desc.swingAxis);
   // Bullet's twist range is symmetric: centre the frame of a on the middle of ours.
