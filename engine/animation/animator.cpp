@@ -251,9 +251,7 @@ void Animator::WritePose() {
     GameObject* bone = bones_[b].Get();
     if (!bone) continue;
     const BoneTransform& t = pose_[b];
-    bone->SetLocalPosition(t.translation);
-    bone->SetLocalRotation(t.rotation);
-    bone->SetLocalScale(t.scale);
+    bone->SetLocalTransform(t.translation, t.rotation, t.scale);
   }
 }
 

@@ -41,6 +41,15 @@ struct Accumulator {
 void BlendPoses(std::span<const BlendInput> inputs, std::span<const BoneTransform> rest,
                 std::span<BoneTransform> out) {
   assert(rest.size() == out.size() && "a rest transform for every output bone");
+  // One clip on every bone (a state playing on its own): the pose as it is.
+  if (inputs.size() == 1 && inputs[0].weight >= kBlendWeightThreshold &&
+      inputs[0].boneWeights.empty() && inputs[0].pose.size() >= out.size()) {
+    for (size_t bone = 0; bone < out.size(); ++bone) {
+      const BoneTransform& t = inputs[0].pose[bone];
+      out[bone] = {t.translation, glm::normalize(t.rotation), t.scale};
+    }
+    return;
+  }
   for (size_t bone = 0; bone < out.size(); ++bone) {
     Accumulator acc;
     for (const BlendInput& in : inputs) {
@@ -60,6 +69,14 @@ void OverlayPose(std::span<BoneTransform> inOut, std::span<const BoneTransform> 
     if (w <= 0.0f) continue;
     BoneTransform& b = inOut[bone];
     const BoneTransform& l = layer[bone];
+    if (w >= 1.0f) {
+      // Fully over: the layer's rotation, on the same side as the one it replaces.
+      b.translation = l.translation;
+      b.rotation =
+          glm::normalize(glm::dot(b.rotation, l.rotation) < 0.0f ? -l.rotation : l.rotation);
+      b.scale = l.scale;
+      continue;
+    }
     b.translation = glm::mix(b.translation, l.translation, w);
     b.rotation = Nlerp(b.rotation, l.rotation, w);
     b.scale = glm::mix(b.scale, l.scale, w);

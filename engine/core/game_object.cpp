@@ -48,6 +48,15 @@ void GameObject::SetLocalScale(const glm::vec3& s) {
   localScale_ = s;
   MarkTransformDirty();
 }
+void GameObject::SetLocalTransform(const glm::vec3& p, const glm::quat& q, const glm::vec3& s) {
+  const glm::quat rotation = glm::normalize(q);
+  if (p == localPosition_ && rotation == localRotation_ && s == localScale_) return;
+  localPosition_ = p;
+  localRotation_ = rotation;
+  localScale_ = s;
+  MarkTransformDirty();
+}
+
 glm::vec3 GameObject::LocalEulerAngles() const {
   return QuatToEuler(localRotation_);
 }
@@ -108,8 +117,15 @@ void GameObject::SetEulerAngles(const glm::vec3& degrees) {
   SetRotation(EulerToQuat(degrees));
 }
 void GameObject::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // One change for both: each change walks the objects below.
+  if (parent_) {
+    localPosition_ = glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(p, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  MarkTransformDirty();
 }
 
 glm::vec3 GameObject::TransformPoint(const glm::vec3& p) const {

@@ -48,6 +48,8 @@ class GameObject : public Object {
   void SetLocalPosition(const glm::vec3& p);
   void SetLocalRotation(const glm::quat& q);
   void SetLocalScale(const glm::vec3& s);
+  // All three at once, as an animation writes a bone: one change, or none when all are the same.
+  void SetLocalTransform(const glm::vec3& p, const glm::quat& q, const glm::vec3& s);
   glm::vec3 LocalEulerAngles() const;
   void SetLocalEulerAngles(const glm::vec3& degrees);
 

@@ -38,7 +38,12 @@ void Joint::Release() {
 
 // A joint needs the body on its own object; without a connected body it holds on to the world.
 void Joint::Refresh() {
-  RigidBody* own = GetComponent<RigidBody>();
+  // Every step for every joint: keep the component search out of it.
+  RigidBody* own = ownBody_.Get();
+  if (own == nullptr) {
+    own = GetComponent<RigidBody>();
+    ownBody_ = own;
+  }
   physics_detail::Body* a = own != nullptr ? own->body_ : nullptr;
   RigidBody* other = connectedBody.Get();
   physics_detail::Body* b = other != nullptr ? other->body_ : nullptr;

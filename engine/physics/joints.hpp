@@ -38,6 +38,7 @@ class Joint : public Component {
   void Refresh();  // (re)builds when the bodies it joins changed
   void Release();
   PhysicsWorld* world_ = nullptr;
+  Ref<RigidBody> ownBody_;  // the body on this object, looked up again only once it is gone
   std::unique_ptr<physics_detail::Joint> joint_;
   physics_detail::Body* builtA_ = nullptr;
   physics_detail::Body* builtB_ = nullptr;

@@ -58,7 +58,11 @@ void ForEachColliderDown(GameObject& object, bool top, Visit& visit) {
 Pose PlacementOf(const Collider& collider, const RigidBody* owner, const glm::vec3& centre) {
   const GameObject& object = collider.GetGameObject();
   Pose pose = PoseOf(object);
-  if (owner != nullptr) {
+  if (owner != nullptr && &owner->GetGameObject() == &object) {
+    // On the body's own object: exactly at the pivot. Worked out from the world placement, the
+    // rounding would differ after every move and rebuild the body each step.
+    pose = {glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+  } else if (owner != nullptr) {
     const GameObject& pivot = owner->GetGameObject();
     const glm::quat inverse = glm::inverse(pivot.Rotation());
     pose = {inverse * (pose.position - pivot.Position()), inverse * pose.rotation};
@@ -85,7 +89,16 @@ bool SameScale(const glm::vec3& a, const glm::vec3& b) {
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : System({{Phase::PhysicsStep, system_rank::kPhysicsWorld}}),
       engine_(engine),
-      world_(std::make_unique<physics_detail::World>()) {}
+      world_(std::make_unique<physics_detail::World>()) {
+  // Deferred moves of parked bodies (an animated character's limbs) are caught up from here.
+  world_->SetPoseSource([](void* owner) {
+    auto* rb = static_cast<RigidBody*>(owner);
+    const GameObject& object = rb->GetGameObject();
+    const Pose pose = PoseOf(object);
+    rb->seenVersion_ = CleanVersion(object);
+    return pose;
+  });
+}
 
 PhysicsWorld::~PhysicsWorld() {
   // Scenes go before engine systems, so this is only what outlived its scene.
@@ -339,6 +352,8 @@ void PhysicsWorld::SyncBody(RigidBody* rb) {
   }
   // Moved by the game (or by a moving parent): a kinematic body follows, a dynamic one jumps.
   if (object.TransformVersion() != rb->seenVersion_) {
+    // Parked, nothing can touch it: its placement is only worked out when something needs it.
+    if (rb->isKinematic && world_->DeferMove(body)) return;
     if (rb->isKinematic)
       world_->MoveKinematic(body, PoseOf(object));
     else

@@ -28,14 +28,30 @@ bool Simulated(const Body* body) {
 }  // namespace
 
 Pose World::PivotPose(Body* body) const {
+  Settle(body);
   return ToPose(Frame(body) * ComOffset(body).inverse());
 }
 
 glm::vec3 World::WorldCentreOfMass(const Body* body) const {
+  Settle(const_cast<Body*>(body));
   return ToGlm(Frame(body).getOrigin());
 }
 
+void World::Settle(Body* body) const {
+  if (!body->poseStale) return;
+  body->poseStale = false;
+  if (poseSource_)
+    body->motion->setWorldTransform(ToBt(poseSource_(body->owner)) * ComOffset(body));
+}
+
+bool World::DeferMove(Body* body) {
+  if (!body->parked || !body->followers.empty() || !poseSource_) return false;
+  body->poseStale = true;
+  return true;
+}
+
 void World::Teleport(Body* body, const Pose& pivot) {
+  body->poseStale = false;
   const btTransform frame = ToBt(pivot) * ComOffset(body);
   body->rigid->setWorldTransform(frame);
   body->rigid->setInterpolationWorldTransform(frame);
@@ -44,11 +60,13 @@ void World::Teleport(Body* body, const Pose& pivot) {
 }
 
 void World::MoveKinematic(Body* body, const Pose& pivot) {
+  body->poseStale = false;
   body->motion->setWorldTransform(ToBt(pivot) * ComOffset(body));
 }
 
 void World::SetKinematic(Body* body, bool kinematic) {
   if (body->desc.kinematic == kinematic) return;
+  Settle(body);
   const btTransform frame = Frame(body);
   RemoveFromWorld(body);
   body->desc.kinematic = kinematic;
@@ -122,6 +140,7 @@ void World::SetContinuous(Body* body, bool continuous) {
 
 void World::SetLayer(Body* body, int layer) {
   if (body->desc.layer == (layer & 31)) return;
+  Settle(body);
   body->desc.layer = layer & 31;
   if (body->inWorld) {
     RemoveFromWorld(body);

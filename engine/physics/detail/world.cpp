@@ -24,6 +24,9 @@ World::World()
       inertShape_(std::make_unique<btSphereShape>(kInertRadius)) {
   broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(btVector3(0.0f, -9.81f, 0.0f));
+  // Only moving objects need new bounds each step; static ones are bounded again where we move
+  // them (SetRelative).
+  world_->setForceUpdateAllAabbs(false);
 }
 
 World::~World() {
@@ -174,7 +177,11 @@ void World::PlaceStandalone(Part* part, Body* follow, const Pose& pose) {
     part->body = follow;
     part->info.body = follow;
     follow->followers.push_back(part);
-    object->setWorldTransform(follow->rigid->getWorldTransform() *
+    // A kinematic body is where it was last told to go (a parked one is not moved by Bullet).
+    Settle(follow);
+    btTransform frame = follow->rigid->getWorldTransform();
+    if (follow->desc.kinematic) follow->motion->getWorldTransform(frame);
+    object->setWorldTransform(frame *
                               btTransform(btMatrix3x3::getIdentity(), -follow->centreOfMass) *
                               part->relative * part->shapeOffset);
     object->setActivationState(DISABLE_DEACTIVATION);
@@ -235,13 +242,67 @@ void World::AddToWorld(Body* body) {
   if (body->inWorld) return;
   world_->addRigidBody(body->rigid.get(), LayerGroup(body->desc.layer), kAllMask);
   body->inWorld = true;
+  body->parked = false;
+  parkingDirty_ = true;
 }
 
 void World::RemoveFromWorld(Body* body) {
   if (!body->inWorld) return;
-  WakeTouching(body->rigid.get());
-  world_->removeRigidBody(body->rigid.get());
+  if (!body->parked) {
+    WakeTouching(body->rigid.get());
+    world_->removeRigidBody(body->rigid.get());
+  }
   body->inWorld = false;
+  body->parked = false;
+  parkingDirty_ = true;
+}
+
+void World::SetJointActive(Joint* joint, bool active) {
+  if (joint->active == active || !joint->constraint) return;
+  if (active)
+    world_->addConstraint(joint->constraint.get(), true);  // joined bodies do not collide
+  else
+    world_->removeConstraint(joint->constraint.get());
+  joint->active = active;
+}
+
+// An animated character's limbs are kinematic bodies without colliders, joined to each other:
+// they stay out of Bullet's world until a collider, a simulated partner or dynamics need them.
+// Bodies go in creation order and joints in the order their bodies hold them, so Bullet sees the
+// same world in every run.
+void World::UpdateParking() {
+  if (!parkingDirty_) return;
+  parkingDirty_ = false;
+  auto simulated = [](const Body* b) { return b != nullptr && b->inWorld && !b->desc.kinematic; };
+  auto wantsPark = [](const Body& b) {
+    if (!b.inWorld || !b.desc.kinematic || !b.solids.empty()) return false;
+    return std::none_of(b.joints.begin(), b.joints.end(), [](const Joint* j) { return j->active; });
+  };
+  // Back in first, so that no active joint holds a parked body.
+  for (auto& body : bodies_) {
+    if (!body->parked) continue;
+    const bool needed = !body->desc.kinematic || !body->solids.empty() ||
+                        std::any_of(body->joints.begin(), body->joints.end(), [&](const Joint* j) {
+                          return simulated(j->a) || simulated(j->b);
+                        });
+    if (!needed) continue;
+    // Bullet derives a kinematic body's velocity from its last frame: start from where it is.
+    Settle(body.get());
+    btTransform frame;
+    body->motion->getWorldTransform(frame);
+    body->rigid->setWorldTransform(frame);
+    body->rigid->setInterpolationWorldTransform(frame);
+    world_->addRigidBody(body->rigid.get(), LayerGroup(body->desc.layer), kAllMask);
+    body->parked = false;
+  }
+  for (auto& body : bodies_)
+    for (Joint* joint : body->joints)
+      SetJointActive(joint, simulated(joint->a) || simulated(joint->b));
+  for (auto& body : bodies_) {
+    if (body->parked || !wantsPark(*body)) continue;
+    world_->removeRigidBody(body->rigid.get());
+    body->parked = true;
+  }
 }
 
 // Flags, mass and activation follow the description. Bullet takes the kind of body from its state
@@ -277,6 +338,7 @@ void World::ApplyBodyFlags(Body* body) {
     rigid.setDeactivationTime(0);
   }
   rigid.updateInertiaTensor();
+  parkingDirty_ = true;
   rigid.setFlags(d.useGravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                               : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   rigid.setGravity(d.useGravity && !d.kinematic ? world_->getGravity() : btVector3(0, 0, 0));

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -103,6 +104,11 @@ struct Body {
   btVector3 angularAcceleration{0, 0, 0};  // accumulated for the next step
   bool shapeDirty = false;                 // listed in the world's dirty bodies
   bool inWorld = false;
+  // In our world but out of Bullet's: kinematic, without solids and joined to nothing simulated,
+  // so nothing can touch it and Bullet need not move it, bound it or pair it each step.
+  bool parked = false;
+  // A parked body's moves are not followed until something needs its placement (see DeferMove).
+  bool poseStale = false;
   ObjectInfo info;
 };
 
@@ -130,6 +136,9 @@ struct Joint {
   std::unique_ptr<btTypedConstraint> constraint;
   Body* a = nullptr;
   Body* b = nullptr;  // null: fixed to the world
+  // In Bullet's world: only while one of its bodies is simulated (between two kinematic bodies
+  // it could not move anything).
+  bool active = false;
 };
 
 // --- events and queries -----------------------------------------------------------------------
@@ -208,6 +217,12 @@ class World {
   Pose PivotPose(Body* body) const;
   void Teleport(Body* body, const Pose& pivot);       // dynamic: jump there
   void MoveKinematic(Body* body, const Pose& pivot);  // kinematic: target of the next step
+  // A parked kinematic body with nothing riding on it may skip following its owner's moves: the
+  // pose source is asked for its placement once something needs it. True when the move was
+  // deferred; otherwise the caller moves it.
+  bool DeferMove(Body* body);
+  // Where a body's owner is now (for deferred moves); set once by the owner of the world.
+  void SetPoseSource(std::function<Pose(void* owner)> source) { poseSource_ = std::move(source); }
   glm::vec3 Velocity(const Body* body) const;
   glm::vec3 AngularVelocity(const Body* body) const;
   void SetVelocity(Body* body, const glm::vec3& v);
@@ -255,6 +270,11 @@ class World {
   void ShiftJointFrames(Body* body, const btVector3& shift);
   void AddToWorld(Body* body);
   void RemoveFromWorld(Body* body);
+  // Joints in or out of Bullet's world, then bodies parked or back, after kinds or shapes changed.
+  void UpdateParking();
+  void SetJointActive(Joint* joint, bool active);
+  // Brings a body whose moves were deferred to where its owner is.
+  void Settle(Body* body) const;
   void ApplyBodyFlags(Body* body);
   void RemovePartObject(Part* part);
   void WakeTouching(const btCollisionObject* object);
@@ -272,7 +292,9 @@ class World {
 
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<std::unique_ptr<Body>> bodies_;
-  std::vector<Body*> dirty_;  // bodies whose compound or mass waits for the next Flush
+  std::vector<Body*> dirty_;   // bodies whose compound or mass waits for the next Flush
+  bool parkingDirty_ = false;  // a body's kind, solids or joints changed since UpdateParking
+  std::function<Pose(void* owner)> poseSource_;
   std::uint64_t nextBodySerial_ = 1;
   bool queriesHitTriggers_ = true;
 

@@ -11,7 +11,7 @@ namespace ink::physics_detail {
 namespace {
 
 btTransform FrameOf(const Body* body) {
-  btTransform t;
+  btTransform t;  // the world settles deferred moves before a joint is made
   body->motion->getWorldTransform(t);
   return body->desc.kinematic ? t : body->rigid->getWorldTransform();
 }
@@ -44,6 +44,8 @@ float Radians(float degrees) {
 
 std::unique_ptr<Joint> World::CreateHinge(Body* a, Body* b, const HingeDesc& desc) {
   Flush();
+  Settle(a);
+  if (b != nullptr) Settle(b);
   auto joint = std::make_unique<Joint>();
   const btTransform frameA = HingeFrame(JointFrame(a, desc.anchor, desc.axis, glm::vec3(0, 1, 0)));
   std::unique_ptr<btHingeConstraint> hinge;
@@ -57,7 +59,8 @@ std::unique_ptr<Joint> World::CreateHinge(Body* a, Body* b, const HingeDesc& des
   joint->constraint = std::move(hinge);
   joint->a = a;
   joint->b = b;
-  world_->addConstraint(joint->constraint.get(), true);  // joined bodies do not collide
+  SetJointActive(joint.get(), true);
+  parkingDirty_ = true;
   a->joints.push_back(joint.get());
   if (b != nullptr) b->joints.push_back(joint.get());
   return joint;
@@ -65,6 +68,8 @@ std::unique_ptr<Joint> World::CreateHinge(Body* a, Body* b, const HingeDesc& des
 
 std::unique_ptr<Joint> World::CreateConeTwist(Body* a, Body* b, const ConeTwistDesc& desc) {
   Flush();
+  Settle(a);
+  if (b != nullptr) Settle(b);
   auto joint = std::make_unique<Joint>();
   const btTransform rest = JointFrame(a, desc.anchor, desc.twistAxis, desc.swingAxis);
   // Bullet's twist range is symmetric: centre the frame of a on the middle of ours.
@@ -84,7 +89,8 @@ std::unique_ptr<Joint> World::CreateConeTwist(Body* a, Body* b, const ConeTwistD
   joint->constraint = std::move(cone);
   joint->a = a;
   joint->b = b;
-  world_->addConstraint(joint->constraint.get(), true);
+  SetJointActive(joint.get(), true);
+  parkingDirty_ = true;
   a->joints.push_back(joint.get());
   if (b != nullptr) b->joints.push_back(joint.get());
   return joint;
@@ -111,7 +117,8 @@ void World::ShiftJointFrames(Body* body, const btVector3& shift) {
 
 void World::DestroyJoint(Joint* joint) {
   if (joint == nullptr || !joint->constraint) return;
-  world_->removeConstraint(joint->constraint.get());
+  SetJointActive(joint, false);
+  parkingDirty_ = true;
   joint->constraint.reset();
   for (Body* body : {joint->a, joint->b}) {
     if (body != nullptr) std::erase(body->joints, joint);

@@ -15,8 +15,13 @@ bool ObjectWanted(const btBroadphaseProxy* proxy, std::uint32_t mask, bool hitTr
   if (info->part != nullptr) {
     if (info->part->trigger && !hitTriggers) return false;
     if (!(mask & (1u << info->part->layer))) return false;
+    return true;
   }
-  return true;
+  // A body: worth the shape test only when one of its solids is on a wanted layer.
+  const Body* body = info->body;
+  if (body == nullptr) return true;
+  return std::any_of(body->solids.begin(), body->solids.end(),
+                     [&](const Part* part) { return (mask & (1u << part->layer)) != 0; });
 }
 
 bool PartWanted(const Part* part, std::uint32_t mask, bool hitTriggers) {

@@ -61,6 +61,7 @@ void World::SyncFollowers() {
 
 void World::Step(float dt) {
   Flush();
+  UpdateParking();
   for (auto& body : bodies_) {
     if (!body->inWorld || body->desc.kinematic) continue;
     btRigidBody& rigid = *body->rigid;

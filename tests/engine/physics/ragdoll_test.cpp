@@ -1,6 +1,6 @@
 // Ragdolls on the enemy's own skeleton (built as scene objects from its committed model): they
 // stay out of the way while animated, fall and settle in one piece within their joint limits when
-// limp, and their knees and elbows bend one way only.
+// limp and then sleep, and their knees and elbows bend one way only.
 #include "engine/physics/ragdoll.hpp"
 
 #include <gtest/gtest.h>
@@ -165,6 +165,10 @@ TEST(Ragdoll, FallsOverAndSettlesInOnePieceWithinItsLimits) {
     EXPECT_LE(turn.swing, std::max(limits.swing1, limits.swing2) + kLimitSlack);
     ++j;
   }
+  // At rest, the whole body falls asleep: nothing keeps waking its limbs.
+  s.Steps(static_cast<int>(4.0f / s.GetEngine().Time().fixedDeltaTime));
+  for (const RagdollLimb& limb : parts.limbs)
+    EXPECT_TRUE(limb.body->IsSleeping()) << RagdollRoleName(limb.role);
 }
 
 // Hung up by the hips, one limb is flung about an axis of its own; it must stop at its limits,
