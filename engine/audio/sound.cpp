@@ -71,6 +71,8 @@ void Sound::PlayCount(int count) {
     audio.PlayMusic(sound, volume);
     return;
   }
+  if (Time().frameCount == playedInFrame_) return;
+  playedInFrame_ = Time().frameCount;
   if (loop) audio.Stop(voice_);  // one loop per component
   voice_ = audio.Play(sound, {.volume = volume * share_, .pitch = PitchFor(count), .loop = loop});
   setAt_ = Time().time;

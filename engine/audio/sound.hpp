@@ -9,6 +9,9 @@
 // A loop can follow the game: events in `volumeOn` set its volume from the value they carry (the
 // share of ink left), those in `stopOn` stop it, and with `holdSeconds` it falls silent when no
 // such event has come for that long (a finger at rest), until the next one.
+//
+// A sound starts at most once a frame: several kills or blasts in one frame would otherwise
+// stack identical copies sample on sample, which only clips.
 
 #include <string>
 #include <vector>
@@ -60,6 +63,7 @@ class Sound : public Component {
  private:
   Audio::Voice voice_ = 0;
   long long createdInFrame_ = -1;
+  long long playedInFrame_ = -1;
   float share_ = 1.0f;  // the last volume share set
   double setAt_ = 0.0;  // game time of the last play or volume change
   bool held_ = false;   // silent after holdSeconds without a change

@@ -135,7 +135,10 @@ TEST(AudioOutTest, AWonLevelSoundsEveryThrowAndEveryDeathAsItHappens) {
     SCOPED_TRACE(e.sound);
     const std::vector<long long> raised = FramesOf(run.trace, "event", e.event);
     ASSERT_FALSE(raised.empty());
-    EXPECT_EQ(FramesOf(run.trace, "sound", e.sound), raised);
+    // Several knock-downs in one frame sound once.
+    std::vector<long long> once = raised;
+    once.erase(std::unique(once.begin(), once.end()), once.end());
+    EXPECT_EQ(FramesOf(run.trace, "sound", e.sound), once);
     EXPECT_TRUE(FrameAudible(run.wav, raised.front() + 1));
   }
   // A weapon leaves the hand at the throw clip's release frame.

@@ -94,7 +94,23 @@ TEST(SoundTest, TriggersNameTheEventAndOptionallyTheClassAndTheObject) {
     run.played.clear();
     cases[i].raise();
     EXPECT_EQ(run.Names(), cases[i].heard);
+    run.engine.RunFrames(1);
   }
+}
+
+TEST(SoundTest, ASoundStartsOnceAFrameHoweverOftenItsEventIsRaised) {
+  SoundRun run;
+  Raiser* a = run.Add<Raiser>("A");
+  Raiser* b = run.Add<Raiser>("B");
+  run.AddSound("Blast", {On("onPing")});
+  run.AddSound("Killed", {On("onKilled")});
+  a->onPing.Invoke();  // two blasts in one frame: one sound, not two copies on top of each other
+  b->onPing.Invoke();
+  a->onKilled.Invoke(1, nullptr);
+  EXPECT_EQ(run.Names(), (std::vector<std::string>{"Blast", "Killed"}));
+  run.engine.RunFrames(1);
+  b->onPing.Invoke();
+  EXPECT_EQ(run.Names(), (std::vector<std::string>{"Blast", "Killed", "Blast"}));
 }
 
 TEST(SoundTest, ACountRaisesThePitchAndAMinimumCountHoldsItBack) {
@@ -108,6 +124,7 @@ TEST(SoundTest, ACountRaisesThePitchAndAMinimumCountHoldsItBack) {
   for (const auto& [count, heard] : kills) {
     wave->onKilled.Invoke(count, nullptr);
     EXPECT_EQ(run.played.size(), heard) << count;
+    run.engine.RunFrames(1);
   }
   EXPECT_FLOAT_EQ(combo->PitchFor(1), 1.0f);
   EXPECT_FLOAT_EQ(combo->PitchFor(3), 1.5f);
