@@ -1,7 +1,7 @@
 // A run is repeatable: the same seed gives the same bot, byte for byte in its trace, recording
 // and pictures, and the bot's recording replayed as a script plays the same game. The seed is one
-// with which the bot wins the first level and loses the second, so that a loss, with its death
-// routine and failure screen, is shown to repeat as exactly as a win.
+// with which the bot loses the first level and wins it at the retry, so that a loss, with its
+// death routine, failure screen and retry, is shown to repeat as exactly as a win.
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ RunOutput RunGame(const test::TempFolder& dir, const std::string& name, const st
   return {test::ReadText(trace), test::ReadText(picture), test::ReadText(record)};
 }
 
-constexpr int kSeed = 13;
-constexpr int kSeconds = 55;
+constexpr int kSeed = 23;
+constexpr int kSeconds = 76;
 
 TEST(BotRepeatTest, TheSameSeedPlaysTheSameLevelAndItsRecordingReplaysIt) {
   const test::TempFolder dir;
@@ -49,10 +49,10 @@ TEST(BotRepeatTest, TheSameSeedPlaysTheSameLevelAndItsRecordingReplaysIt) {
   const RunOutput second = RunGame(dir, "second", bot);
   ASSERT_FALSE(first.picture.empty());
   ASSERT_NE(first.record.find("\"press\""), std::string::npos) << "the bot pressed nothing";
-  ASSERT_NE(first.trace.find("bot: level 1 (layout 0) won"), std::string::npos)
-      << "seed " << kSeed << " no longer wins the first level: pick another";
-  ASSERT_NE(first.trace.find("bot: level 2 (layout 1) lost"), std::string::npos)
-      << "seed " << kSeed << " no longer loses the second level: pick another";
+  ASSERT_NE(first.trace.find("bot: level 1 (layout 0) lost"), std::string::npos)
+      << "seed " << kSeed << " no longer loses the first level: pick another";
+  ASSERT_NE(first.trace.find("bot: level 2 (layout 0) won"), std::string::npos)
+      << "seed " << kSeed << " no longer wins the retry: pick another";
   EXPECT_TRUE(first.trace == second.trace) << "traces differ";
   EXPECT_TRUE(first.picture == second.picture) << "pictures differ";
   EXPECT_EQ(first.record, second.record);

@@ -33,7 +33,7 @@ TEST(CheckContentTest, EveryProblemIsListedWithItsFile) {
   const fs::path content = dir.Path() / "content";
   fs::copy(kContent, content, fs::copy_options::recursive);
   // Several problems in one file, and problems in files of every kind.
-  Replace(content / "Scenes/Main.json", "\"shootingRadius\": 5", "\"shootingRadius\": \"far\"");
+  Replace(content / "Scenes/Main.json", "\"shootingRadius\": 10", "\"shootingRadius\": \"far\"");
   Replace(content / "Scenes/Main.json", "\"capacity\": 10", "\"capacity\": 10, \"bogus\": 1");
   Replace(content / "Levels/Level1.json", "\"type\": \"Level\"", "\"type\": \"Levle\"");
   test::WriteText(content / "Templates/Broken.json",
