@@ -43,6 +43,10 @@ double BotPlayer::Now() const {
   return engine_.Time().time;
 }
 
+long long BotPlayer::Frames(float seconds) const {
+  return std::lround(seconds / engine_.Time().deltaTime);
+}
+
 double BotPlayer::Wall() const {
   return settings_.wallClock ? settings_.wallClock() : 0.0;
 }
@@ -82,10 +86,11 @@ void BotPlayer::BeginAttempt(GameManager* manager) {
   step_ = Step::Menu;
   stepSince_ = Now();
   band_.reset();
+  strokeAt_.reset();
 }
 
 void BotPlayer::PlayMenu(long long next) {
-  const GameView view = LookAtGame();
+  const GameView view = LookAtGame(engine_);
   if (view.status == GameManager::Status::STARTED) {
     step_ = Step::Playing;
     current_ = LevelResult{};
@@ -101,7 +106,7 @@ void BotPlayer::PlayMenu(long long next) {
 }
 
 void BotPlayer::PlayLevel(long long next) {
-  const GameView view = LookAtGame();
+  const GameView view = LookAtGame(engine_);
   current_.kills = view.kills;
   current_.points = view.points;
   current_.coins = static_cast<int>(std::lround(view.coins - coinsAtStart_));
@@ -116,11 +121,17 @@ void BotPlayer::PlayLevel(long long next) {
     engine_.RequestQuit(1);
     return;
   }
-  if (next < busyUntil_ || !view.alive || view.holdsWeapon || !(view.waveActive || view.enemyNear))
+  if (next < busyUntil_) return;
+  if (!view.alive || view.holdsWeapon || !(view.waveActive || view.enemyNear)) {
+    strokeAt_.reset();  // seen before the reaction was over: no stroke
     return;
+  }
   if (!band_) band_ = FindDrawingBand(engine_);
   if (!band_) return;
-  Draw(next, PlanStroke(random_, *band_));
+  if (!strokeAt_) strokeAt_ = next + Frames(ReactionSeconds(random_, habits_));
+  if (next < *strokeAt_) return;
+  strokeAt_.reset();
+  Draw(next, PlanStroke(random_, *band_, habits_, engine_.Time().deltaTime));
 }
 
 void BotPlayer::EndLevel(bool won) {

@@ -2,7 +2,9 @@
 // The built-in player: taps the menu, draws weapons in the drawing band while enemies come, and
 // presses the end screen's button, level after level. It plays only through the pointer: every
 // tap and stroke is written ahead into a scripted pointer source, the same kind `--input`
-// replays, so a recording of a bot run replays exactly.
+// replays, so a recording of a bot run replays exactly. It plays as a person would, with a
+// reaction time before each stroke and a finger's pace and slips (human_habits.hpp), seeing only
+// what is on the screen.
 //
 // An engine-level system: it lives across the scene loads between levels. It looks at the
 // game after each frame's updates and plans the pointer for the frames that follow.
@@ -16,6 +18,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/system.hpp"
+#include "src/bot/human_habits.hpp"
 #include "src/bot/stroke_repertoire.hpp"
 #include "src/game/game_manager.hpp"
 
@@ -52,6 +55,8 @@ class BotPlayer final : public System {
 
   // Starts playing into `pointer`, which must be one of the engine's pointer sources.
   void Start(const BotSettings& settings, std::shared_ptr<ScriptedPointer> pointer);
+  // How it reacts and draws; a decent first-time player's unless set.
+  void SetHabits(const HumanHabits& habits) { habits_ = habits; }
 
   const std::vector<LevelResult>& Results() const { return results_; }
   // Every level asked for has been played (the run is asked to end).
@@ -71,9 +76,11 @@ class BotPlayer final : public System {
   void Draw(long long frame, const Stroke& stroke);
   double Now() const;
   double Wall() const;
+  long long Frames(float seconds) const;
 
   Engine& engine_;
   BotSettings settings_;
+  HumanHabits habits_;
   std::shared_ptr<ScriptedPointer> pointer_;
   Random random_;
   bool started_ = false;
@@ -82,6 +89,8 @@ class BotPlayer final : public System {
   Step step_ = Step::Menu;
   double stepSince_ = 0.0;   // game time the current step began
   long long busyUntil_ = 0;  // frames before this one are already planned
+  // The frame the next stroke starts, once the bot has seen that it needs a weapon.
+  std::optional<long long> strokeAt_;
   std::optional<StrokeSizing> band_;
   LevelResult current_;
   float coinsAtStart_ = 0.0f;

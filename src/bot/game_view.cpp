@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/render/camera.hpp"
+#include "src/enemies/follow_player.hpp"
 #include "src/enemies/wave.hpp"
 #include "src/player/player_control.hpp"
 #include "src/ui/base_screen.hpp"
@@ -23,9 +24,20 @@ bool HoldsWeapon(const PlayerControl& player) {
   return holder && !holder->Children().empty();
 }
 
+// An enemy still standing whose body shows on the main camera's picture.
+bool EnemyOnScreen(Engine& engine, const Camera& camera, const GameObject& enemy) {
+  if (!enemy.ActiveInHierarchy()) return false;
+  const FollowPlayer* follower = enemy.GetComponent<FollowPlayer>();
+  if (!follower || follower->hit()) return false;
+  const glm::vec3 p = camera.WorldToScreenPoint(enemy.TransformPoint(glm::vec3(0.0f, 1.0f, 0.0f)));
+  return p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f &&
+         p.x <= static_cast<float>(engine.ScreenWidth()) &&
+         p.y <= static_cast<float>(engine.ScreenHeight());
+}
+
 }  // namespace
 
-GameView LookAtGame() {
+GameView LookAtGame(Engine& engine) {
   GameView view;
   view.manager = GameManager::Instance.Get();
   if (!view.manager) return view;
@@ -42,11 +54,18 @@ GameView LookAtGame() {
   view.points = player->totalPoints;
   view.holdsWeapon = HoldsWeapon(*player);
   view.alive = player->state != PlayerControl::State::DEATH;
-  // Enemies are near once their wave is shown, as a player sees them coming from afar; a weapon
-  // ready before they arrive is what wins.
-  for (const Ref<Wave>& wave : view.manager->waves)
-    if (wave && wave->waveVisible() && wave->enemiesKilled() < wave->totalEnemies())
-      view.enemyNear = true;
+  // Enemies are near once the screen shows them, as a player sees them coming from afar; a
+  // weapon ready before they arrive is what wins.
+  const Camera* camera = Camera::Main(engine);
+  if (!camera) return view;
+  for (const Ref<Wave>& wave : view.manager->waves) {
+    if (!wave || !wave->waveVisible()) continue;
+    for (const Ref<GameObject>& enemy : wave->enemies)
+      if (enemy && EnemyOnScreen(engine, *camera, *enemy)) {
+        view.enemyNear = true;
+        return view;
+      }
+  }
   return view;
 }
 

@@ -29,11 +29,11 @@ struct GameView {
   bool holdsWeapon = false;
   bool alive = true;        // the character has not been caught
   bool waveActive = false;  // activated and not yet cleared
-  bool enemyNear = false;   // a wave with enemies left is shown
+  bool enemyNear = false;   // an enemy still standing is on the screen
 };
 
-// Looks at the game of the active scene.
-GameView LookAtGame();
+// Looks at the game of the active scene as its screen shows it.
+GameView LookAtGame(Engine& engine);
 
 // The band of the screen where a press starts a stroke, and its scale: the weapon builder's
 // drawing surface as its drawing camera sees it; none when nothing can be drawn.

@@ -20,7 +20,8 @@ std::vector<nlohmann::json> JsonLines(const std::string& file) {
   return lines;
 }
 
-// A seed with which the bot wins both levels (most do; see the summary of seeded runs).
+// A seed with which the bot wins both levels in a row. The bot plays like a person and loses a
+// level now and then (tools/win-rate.sh counts how often), so the seed is one that was seen to win.
 constexpr int kWinningSeed = 1;
 
 TEST(BotLevelsTest, TheBotWinsLevel0ThenLevel1) {

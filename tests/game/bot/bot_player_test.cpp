@@ -1,7 +1,13 @@
 // The bot plays the real Main scene through the pointer only: it taps the menu, draws while a
-// wave is up, and presses the end screen's button until it has played its levels.
+// wave is up, and presses the end screen's button until it has played its levels. It plays as a
+// person does: a pause before each stroke, strokes that take a while, and slips.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
 
 #include "engine/input/script.hpp"
 #include "game/support/game_fixture.hpp"
@@ -30,12 +36,13 @@ struct BotRun : GameRun {
   std::shared_ptr<EventLog> log = std::make_shared<EventLog>();
   BotPlayer* bot = nullptr;
 
-  explicit BotRun(int levels) {
+  explicit BotRun(int levels, const HumanHabits& habits = {}) {
     engine.GetLog().SetQuiet(true);
     auto pointer = std::make_shared<ScriptedPointer>();
     engine.GetInput().AddSource(pointer);
     engine.GetInput().SetSink(log);
     bot = &engine.GetSystem<BotPlayer>();
+    bot->SetHabits(habits);
     bot->Start({.seed = 5, .levels = levels, .wallClock = {}, .levelTimeLimit = 600.0}, pointer);
     engine.LoadSceneNow("Main");
   }
@@ -100,6 +107,56 @@ TEST(BotPlayerTest, DrawsOnlyWithAnEmptyHandAndItsWeaponsAreThrown) {
   EXPECT_GE(weapons, 2);
   EXPECT_GE(strokes, weapons);
   EXPECT_EQ(withWeaponInHand, 0);
+}
+
+// Seconds of game time at each raising of `event`.
+template <class Event>
+std::shared_ptr<std::vector<double>> Times(GameRun& run, Event& event) {
+  auto times = std::make_shared<std::vector<double>>();
+  event.AddListener([times, &run] { times->push_back(run.engine.Time().time); });
+  return times;
+}
+
+TEST(BotPlayerTest, WaitsBeforeEachStrokeAndDrawsAtAFingersPace) {
+  BotRun run(1);
+  ASSERT_TRUE(run.RunUntil(Started));
+  PlayerControl* player = GameManager::PlayerControl();
+  WeaponBuilder* builder = player->weaponBuilder.Get();
+  ASSERT_NE(builder, nullptr);
+  const auto thrown = Times(run, player->onWeaponThrownEvent);
+  const auto started = Times(run, builder->onStartDrawing);
+  const auto made = Times(run, builder->onStopDrawing);
+  ASSERT_TRUE(run.RunUntil([&] { return thrown->size() >= 4; }, 60 * 60));
+
+  // After each throw the hand is empty; the next stroke comes only after a reaction time, and
+  // not always the same one.
+  const HumanHabits habits;
+  std::set<long long> reactions;
+  for (size_t i = 0; i + 1 < thrown->size(); ++i) {
+    const auto next = std::upper_bound(started->begin(), started->end(), (*thrown)[i]);
+    ASSERT_NE(next, started->end());
+    const double reaction = *next - (*thrown)[i];
+    EXPECT_GE(reaction, habits.reactionFastest) << "throw " << i;
+    reactions.insert(std::lround(reaction * 60.0));
+  }
+  EXPECT_GT(reactions.size(), 1u) << "the same reaction every time";
+  // A stroke that became a weapon took at least a finger's quickest stroke.
+  for (const double end : *made) {
+    const auto begin = std::upper_bound(started->begin(), started->end(), end) - 1;
+    EXPECT_GE(end - *begin, habits.strokeShortest - 0.05) << "stroke ending at " << end;
+  }
+}
+
+TEST(BotPlayerTest, AStrokeTheGameDropsIsDrawnAgain) {
+  HumanHabits slipping;
+  slipping.liftedEarlyChance = 1.0f;  // every stroke too short for a weapon
+  BotRun run(1, slipping);
+  ASSERT_TRUE(run.RunUntil(Started));
+  WeaponBuilder* builder = GameManager::PlayerControl()->weaponBuilder.Get();
+  const auto started = Times(run, builder->onStartDrawing);
+  const auto made = Times(run, builder->onStopDrawing);
+  ASSERT_TRUE(run.RunUntil([&] { return started->size() >= 3; }, 20 * 60));
+  EXPECT_TRUE(made->empty()) << "a stroke under 15 % of the ink made a weapon";
 }
 
 }  // namespace

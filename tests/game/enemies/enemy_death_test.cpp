@@ -28,9 +28,10 @@ TEST(EnemyDeath, KnockDownsAndLimpDeathsTakeTurnsAcrossSceneReloads) {
     std::vector<FollowPlayer*> enemies =
         run.engine.ActiveScene().FindObjectsOfType<FollowPlayer>(true);
     ASSERT_GE(enemies.size(), 3u);
-    // Deaths in different waves and of different enemies count alike.
+    // Deaths in different waves and of different enemies count alike, however many hits each
+    // takes; only deaths take turns.
     for (FollowPlayer* enemy : {enemies.front(), enemies.back(), enemies[1]}) {
-      enemy->PopBaloon(1);
+      for (int hit = 1; hit <= 10 && !enemy->hit(); ++hit) enemy->PopBaloon(hit);
       ASSERT_TRUE(enemy->hit());
       limp.push_back(WentLimp(*enemy));
     }
