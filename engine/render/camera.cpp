@@ -5,6 +5,9 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/system.hpp"
 #include "engine/render/render_system.hpp"
 
 namespace ink {
@@ -74,9 +77,33 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
   return glm::vec3(glm::inverse(ViewMatrix()) * glm::vec4(view, 1.0f));
 }
 
+namespace {
+
+// The main camera last found for one scene. Cameras are looked for every frame by the camera
+// rig, the HUD and the bot, and a walk over every component of a level with its characters'
+// bones is the costliest thing they would do; the one found stays the answer while it is still
+// there, enabled and tagged.
+class MainCameraCache final : public System {
+ public:
+  explicit MainCameraCache(Scene& /*scene*/) {}
+  Ref<Camera> camera;
+};
+
+bool IsMain(const Camera& camera) {
+  return camera.IsActiveAndEnabled() && camera.GetGameObject().CompareTag("MainCamera");
+}
+
+}  // namespace
+
 Camera* Camera::Main(Engine& engine) {
+  MainCameraCache& cache = engine.ActiveScene().GetSystem<MainCameraCache>();
+  if (Camera* cached = cache.camera.Get(); cached && IsMain(*cached)) return cached;
+  cache.camera = nullptr;
   for (Camera* camera : engine.FindObjectsOfType<Camera>())
-    if (camera->GetGameObject().CompareTag("MainCamera")) return camera;
+    if (camera->GetGameObject().CompareTag("MainCamera")) {
+      cache.camera = camera;
+      return camera;
+    }
   return nullptr;
 }
 

@@ -71,6 +71,7 @@ class Camera final : public Component {
   glm::vec3 ScreenToWorldPoint(const glm::vec3& screenPoint) const;
 
   // The enabled camera tagged "MainCamera" in the active scene (then the kept objects), or null.
+  // Once found it stays the answer while it is enabled and tagged, even if another is enabled.
   static Camera* Main(Engine& engine);
 };
 

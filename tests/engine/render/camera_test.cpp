@@ -76,6 +76,23 @@ TEST(CameraMain, IsTheEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(Camera::Main(engine), camera);
   camera->SetEnabled(false);
   EXPECT_EQ(Camera::Main(engine), nullptr);
+  // The answer follows the camera that was found: shown again, untagged, destroyed, or a new scene.
+  camera->SetEnabled(true);
+  EXPECT_EQ(Camera::Main(engine), camera);
+  main->SetTag("Untagged");
+  EXPECT_EQ(Camera::Main(engine), nullptr);
+  main->SetTag("MainCamera");
+  GameObject* spare = scene.CreateObject("Spare");
+  auto* spareCamera = spare->AddComponent<Camera>();
+  spare->SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(engine), camera);
+  engine.DestroyNow(main);
+  EXPECT_EQ(Camera::Main(engine), spareCamera);
+  Scene& next = engine.ResetScene("Next");
+  GameObject* nextMain = next.CreateObject("Main");
+  auto* nextCamera = nextMain->AddComponent<Camera>();
+  nextMain->SetTag("MainCamera");
+  EXPECT_EQ(Camera::Main(engine), nextCamera);
 }
 
 }  // namespace
