@@ -192,10 +192,7 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
       glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, pass.clearColor.w);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClear::Sky:
-      // The sky itself is drawn behind the opaque meshes, once they are in.
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
+    case CameraClear::Sky:  // the sky itself goes behind the opaque meshes, once they are in
     case CameraClear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
