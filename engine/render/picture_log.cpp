@@ -99,7 +99,14 @@ bool PictureLog::Finish(std::string& error) {
   if (contactSheetFile_.empty() || thumbnails_.empty()) return true;
   ContactSheet sheet;
   const size_t step = (thumbnails_.size() + kMaxSheetCells - 1) / kMaxSheetCells;
-  for (size_t i = 0; i < thumbnails_.size(); i += step) sheet.Add(thumbnails_[i], captions_[i]);
+  // The thumbnails move into the sheet, and those it leaves out go before it is composed.
+  for (size_t i = 0; i < thumbnails_.size(); ++i) {
+    if (i % step == 0)
+      sheet.Add(std::move(thumbnails_[i]), captions_[i]);
+    else
+      thumbnails_[i] = {};
+  }
+  thumbnails_.clear();
   if (!sheet.Compose().WritePng(contactSheetFile_)) {
     error = "contact sheet " + contactSheetFile_ + " cannot be written";
     return false;
