@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 // GCC says __SANITIZE_ADDRESS__, clang (and clang-tidy) answers __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
 #define INKFORGE_LEAK_CHECKS 1
@@ -26,7 +27,6 @@
 
 #include "app/content_check.hpp"
 #include "app/options.hpp"
-#include "app/picture_log.hpp"
 #include "engine/audio/audio.hpp"
 #include "engine/content/content_library.hpp"
 #include "engine/core/engine.hpp"
@@ -36,6 +36,7 @@
 #include "engine/platform/platform.hpp"
 #include "engine/platform/trace_writer.hpp"
 #include "engine/render/graphics.hpp"
+#include "engine/render/picture_log.hpp"
 #include "src/bot/bot_player.hpp"
 #include "src/game/game_setup.hpp"
 
@@ -212,9 +213,9 @@ int main(int argc, char** argv) {
   }
   if (!opt.summaryFile.empty() && !std::ofstream(opt.summaryFile))
     return Fail("--summary: " + opt.summaryFile + " cannot be written");
-  std::unique_ptr<inkforge_app::PictureLog> pictures;
+  std::unique_ptr<ink::PictureLog> pictures;
   if (!opt.picturesDir.empty()) {
-    pictures = std::make_unique<inkforge_app::PictureLog>(opt.picturesDir, opt.contactSheetFile);
+    pictures = std::make_unique<ink::PictureLog>(opt.picturesDir, opt.contactSheetFile);
     std::string error;
     if (!pictures->Open(error)) return Fail(error);
   }
@@ -272,6 +273,16 @@ int main(int argc, char** argv) {
 
   const long long pictureStride =
       std::max(1LL, std::llround(opt.pictureEvery / engine.Time().deltaTime));
+  // A picture is read back only when the next one is due (or at the end): the driver draws it
+  // meanwhile, and the game does not wait for it.
+  std::optional<double> pendingPictureTime;
+  auto savePendingPicture = [&] {
+    if (!pendingPictureTime) return;
+    const DriverLeakScope driver;
+    ink::Image picture = pictures->Blank();
+    if (graphics->TakePicture(picture)) pictures->Add(std::move(picture), *pendingPictureTime);
+    pendingPictureTime.reset();
+  };
   const bool fixedTimeInWindow = !opt.recordFile.empty();
   bool saved = false;
   try {
@@ -281,15 +292,18 @@ int main(int argc, char** argv) {
       if (graphics && !graphics->PumpEvents()) break;
       if (engine.QuitRequested()) break;
       const bool pictureFrame = pictures && frame % pictureStride == 0;
+      if (pictureFrame) {
+        savePendingPicture();
+        // Pictures are saved at half the screen's size.
+        graphics->RequestPicture(engine.ScreenWidth() / 2, engine.ScreenHeight() / 2);
+      }
       if (opt.headless) {
-        if (pictureFrame) graphics->SetRendering(true);
         if (pictureFrame) {
           const DriverLeakScope driver;  // drawing touches the driver only in saved frames
           engine.Frame();
         } else {
           engine.Frame();  // the fixed frame time
         }
-        if (pictureFrame) graphics->SetRendering(false);
       } else {
         const DriverLeakScope driver;  // every frame draws
         // A recorded session keeps the fixed frame time (the window still paces itself at the
@@ -297,10 +311,7 @@ int main(int argc, char** argv) {
         const float dt = clock.Tick();
         engine.Frame(fixedTimeInWindow ? 0.0f : dt);
       }
-      if (pictureFrame) {
-        const DriverLeakScope driver;
-        pictures->Add(graphics->ReadFrame(), static_cast<double>(frame) * engine.Time().deltaTime);
-      }
+      if (pictureFrame) pendingPictureTime = static_cast<double>(frame) * engine.Time().deltaTime;
       if (!opt.screenshotFile.empty() && opt.screenshotFrame && *opt.screenshotFrame == frame) {
         if (!SaveScreenshot(*graphics, opt.screenshotFile)) return 1;
         saved = true;
@@ -308,6 +319,7 @@ int main(int argc, char** argv) {
     }
     if (!opt.screenshotFile.empty() && !saved && !SaveScreenshot(*graphics, opt.screenshotFile))
       return 1;
+    savePendingPicture();
   } catch (const ink::ContentError& e) {
     return Fail(e.what());
   }

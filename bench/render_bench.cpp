@@ -7,11 +7,18 @@
 //                           bones' world matrices are recomputed in the walk
 //   BM_RenderFrame:         build and submit the GL commands (CPU time, driver work not awaited)
 //   BM_RenderFrameFinished: the whole frame, waiting for the software rasteriser (glFinish)
+//   BM_MainScenePicture:    the game thread's cost of one saved picture of the game itself (the
+//                           Main scene with the bot playing, from 12 s into the first level on):
+//                           drawn at half size, read back and handed to the picture log, whose
+//                           writers encode it meanwhile. Half a second of play runs between the
+//                           drawing and the read-back, untimed, as in a headless run.
+//   BM_MainSceneScreenshot: the same frames drawn at the screen's size and read back at once
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -20,6 +27,7 @@
 #include "engine/canvas/rect_transform.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/input/script.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/detail/font.hpp"
 #include "engine/render/detail/scene_gather.hpp"
@@ -31,8 +39,12 @@
 #include "engine/render/mesh_filter.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/particle_system.hpp"
+#include "engine/render/picture_log.hpp"
 #include "engine/render/primitives.hpp"
 #include "engine/render/skinned_mesh_renderer.hpp"
+#include "src/bot/bot_player.hpp"
+#include "src/game/game_setup.hpp"
+#include "tests/support/temp_folder.hpp"
 
 namespace ink {
 namespace {
@@ -213,6 +225,69 @@ void BM_RenderFrameFinished(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderFrameFinished)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The game's Main scene on the headless device, with the bot playing and nothing drawn until
+// asked.
+struct MainScene {
+  test::TempFolder folder;
+  Engine engine;
+  Graphics* graphics = nullptr;
+
+  MainScene() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    std::filesystem::create_directories(folder / "data");
+    engine.SetDataFolder(folder / "data");
+    engine.GetLog().SetQuiet(true);
+    game::SetUpGame(engine, INKFORGE_SOURCE_DIR "/content");
+    auto pointer = std::make_shared<ScriptedPointer>();
+    engine.GetInput().AddSource(pointer);
+    engine.GetSystem<game::BotPlayer>().Start(
+        {.seed = 1, .levels = 1 << 20, .wallClock = {}, .levelTimeLimit = 1e9}, pointer);
+    graphics = &engine.GetSystem<Graphics>();
+    if (!graphics->Open({.headless = true})) std::abort();
+    graphics->SetRendering(false);
+    engine.LoadSceneNow("Main");
+    engine.RunFrames(720);
+  }
+};
+
+void BM_MainScenePicture(benchmark::State& state) {
+  MainScene s;
+  PictureLog log(s.folder / "pictures", "");
+  std::string error;
+  if (!log.Open(error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  const int width = s.engine.ScreenWidth() / 2, height = s.engine.ScreenHeight() / 2;
+  for (auto _ : state) {
+    s.graphics->RequestPicture(width, height);
+    s.graphics->RenderPictureNow();
+    // The game goes on while the driver draws, as in a run; the picture is read back after.
+    state.PauseTiming();
+    s.engine.RunFrames(30);
+    state.ResumeTiming();
+    Image picture = log.Blank();
+    if (!s.graphics->TakePicture(picture)) state.SkipWithError("no picture was drawn");
+    log.Add(std::move(picture), s.engine.Time().time);
+  }
+  if (!log.Finish(error)) state.SkipWithError(error.c_str());
+  state.counters["drawCalls"] = s.graphics->LastFrameStats().drawCalls;
+}
+BENCHMARK(BM_MainScenePicture)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The same frames drawn at the screen's size and read back, as --screenshot saves them.
+void BM_MainSceneScreenshot(benchmark::State& state) {
+  MainScene s;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.engine.RunFrames(30);
+    state.ResumeTiming();
+    s.graphics->RenderNow();
+    benchmark::DoNotOptimize(s.graphics->ReadFrame());
+  }
+}
+BENCHMARK(BM_MainSceneScreenshot)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 }  // namespace ink

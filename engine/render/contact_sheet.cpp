@@ -84,8 +84,9 @@ Image ContactSheet::Shrink(const Image& picture, int width) {
   return out;
 }
 
-void ContactSheet::Add(const Image& picture, const std::string& caption) {
-  thumbnails_.push_back(Shrink(picture, options_.thumbnailWidth));
+void ContactSheet::Add(Image picture, const std::string& caption) {
+  if (picture.width > options_.thumbnailWidth) picture = Shrink(picture, options_.thumbnailWidth);
+  thumbnails_.push_back(std::move(picture));
   captions_.push_back(caption);
 }
 

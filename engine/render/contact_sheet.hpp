@@ -19,8 +19,8 @@ struct ContactSheetOptions {
 class ContactSheet {
  public:
   explicit ContactSheet(ContactSheetOptions options = {});
-  // Keeps a small copy of `picture` with its caption.
-  void Add(const Image& picture, const std::string& caption);
+  // Keeps `picture`, shrunk to the thumbnail width when wider, with its caption.
+  void Add(Image picture, const std::string& caption);
   size_t Count() const { return thumbnails_.size(); }
   // The grid, row by row in the order added; captions drawn in white on a dark strip.
   Image Compose() const;

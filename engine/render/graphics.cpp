@@ -1,7 +1,6 @@
 #include "engine/render/graphics.hpp"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -82,21 +81,67 @@ void Graphics::RenderNow() {
   drawnFrame_ = engine_.Time().frameCount;
 }
 
-Image Graphics::ReadFrame() const {
-  Image image;
-  if (!device_) return image;
-  const gl::RenderTarget& target = device_->target;
+namespace {
+
+// Reads `target` into `image`, keeping the image's storage when it is large enough: fresh
+// megabytes on every read cost more in page faults than the read itself.
+void ReadTopRowFirst(const gl::RenderTarget& target, Image& image) {
   image.width = target.Width();
   image.height = target.Height();
   const size_t row = static_cast<size_t>(image.width) * 4;
-  std::vector<uint8_t> bottomUp(row * static_cast<size_t>(image.height));
-  target.ReadPixels(bottomUp.data());
+  image.rgba.resize(row * static_cast<size_t>(image.height));
+  target.ReadPixels(image.rgba.data());
   // GL's first row is the bottom one; pictures start at the top.
-  image.rgba.resize(bottomUp.size());
-  for (int y = 0; y < image.height; ++y)
-    std::memcpy(image.rgba.data() + static_cast<size_t>(y) * row,
-                bottomUp.data() + static_cast<size_t>(image.height - 1 - y) * row, row);
+  uint8_t* const pixels = image.rgba.data();
+  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(pixels + static_cast<size_t>(top) * row,
+                     pixels + static_cast<size_t>(top + 1) * row,
+                     pixels + static_cast<size_t>(bottom) * row);
+}
+
+}  // namespace
+
+Image Graphics::ReadFrame() const {
+  Image image;
+  if (device_) ReadTopRowFirst(device_->target, image);
   return image;
+}
+
+void Graphics::RequestPicture(int width, int height) {
+  pictureWidth_ = std::max(width, 0);
+  pictureHeight_ = std::max(height, 0);
+  if (pictureWidth_ == 0 || pictureHeight_ == 0) pictureWidth_ = pictureHeight_ = 0;
+  pictureDrawn_ = false;
+}
+
+void Graphics::RenderPictureNow() {
+  if (!device_ || !PictureRequested()) return;
+  render::GraphicsDevice& d = *device_;
+  const int width = pictureWidth_, height = pictureHeight_;
+  pictureWidth_ = pictureHeight_ = 0;
+  if (!d.picture.Resize(width, height)) {
+    engine_.GetLog().Error("a picture of {} x {} pixels was refused", width, height);
+    return;
+  }
+  if (drawnFrame_ == engine_.Time().frameCount) {
+    d.target.BlitTo(d.picture);
+  } else {
+    d.gatherer.Build(
+        engine_, d.target.Width(), d.target.Height(), d.font, d.fontTexture,
+        [&d](const std::string& path) { return d.sprites.Find(path); }, d.frame);
+    d.renderer.Draw(d.frame, d.picture);
+    const gl::RenderStats& s = d.renderer.Stats();
+    stats_ = {s.drawCalls, s.meshUploads, s.materialChanges};
+  }
+  gl::Renderer::Submit();
+  pictureDrawn_ = true;
+}
+
+bool Graphics::TakePicture(Image& picture) {
+  if (!device_ || !pictureDrawn_) return false;
+  pictureDrawn_ = false;
+  ReadTopRowFirst(device_->picture, picture);
+  return true;
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
@@ -117,7 +162,8 @@ const render::Font* Graphics::TextFont() const {
 }
 
 void Graphics::Run(Phase, float) {
-  if (device_ && rendering_) engine_.ActiveScene().GetSystem<RenderSystem>();
+  if (device_ && (rendering_ || PictureRequested()))
+    engine_.ActiveScene().GetSystem<RenderSystem>();
 }
 
 std::string NoWindowMessage(const std::string& reason) {

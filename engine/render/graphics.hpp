@@ -67,6 +67,21 @@ class Graphics final : public System {
   void RenderNow();
   // The last drawn frame, read back from the frame buffer (top row first).
   Image ReadFrame() const;
+
+  // Saved pictures of a run, at a size of their own. A headless run that saves pictures draws
+  // nothing else, so it draws each one straight at its size rather than large and then shrunk.
+  // The render step of the next engine frame draws a picture of `width` x `height` pixels, the
+  // screen's view scaled to fit, whether or not rendering is on.
+  void RequestPicture(int width, int height);
+  bool PictureRequested() const { return pictureWidth_ > 0; }
+  // Draws the requested picture of the current frame now: scaled down from the frame buffer when
+  // the render step drew that in this frame (in a window), straight at its size otherwise.
+  void RenderPictureNow();
+  // Reads the picture drawn since the last request into `picture`, reusing its storage (top row
+  // first). False, leaving it as it was, when none was drawn. The drawing goes on in the
+  // driver's threads after the frame: taken a few frames later, it costs no waiting. A picture
+  // not taken before the next request is lost.
+  bool TakePicture(Image& picture);
   // Writes the current frame as a PNG: the one the render step drew, or, when this engine frame
   // was not drawn (drawing switched off), one drawn now. On failure logs one error line naming
   // the path and returns false (the app then exits with a non-zero status).
@@ -84,6 +99,8 @@ class Graphics final : public System {
   bool rendering_ = true;
   bool quit_ = false;
   long long drawnFrame_ = -1;  // the engine frame count when the frame buffer was last drawn
+  int pictureWidth_ = 0, pictureHeight_ = 0;  // of the requested picture; 0 when none is
+  bool pictureDrawn_ = false;                 // and not yet taken
   FrameStats stats_;
 };
 

@@ -1,6 +1,6 @@
 #include "engine/render/image.hpp"
 
-#include <stb_image_write.h>
+#include <png.h>
 
 namespace ink {
 
@@ -12,12 +12,20 @@ glm::vec4 Image::Pixel(int x, int y) const {
 }
 
 bool Image::WritePng(const std::string& path) const {
-  if (Empty()) return false;
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
-}
-
-void Image::UseFastPngEncoding() {
-  stbi_write_force_png_filter = 4;  // Paeth: the smallest of the single filters on game frames
+  if (Empty() || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
+    return false;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGBA;
+  // No row filter and a light deflate: on the game's flat-shaded frames this is several times
+  // faster than the default and the files come out no larger.
+  png.flags = PNG_IMAGE_FLAG_FAST;
+  const bool written =
+      png_image_write_to_file(&png, path.c_str(), 0, rgba.data(), width * 4, nullptr) != 0;
+  png_image_free(&png);
+  return written;
 }
 
 }  // namespace ink

@@ -16,12 +16,9 @@ struct Image {
   bool Empty() const { return width <= 0 || height <= 0; }
   // The pixel at (x, y) from the top-left, channels in 0..1.
   glm::vec4 Pixel(int x, int y) const;
-  // Writes a PNG; false if the file cannot be written.
+  // Writes a PNG (safe to call from several threads at once); false if the file cannot be
+  // written.
   bool WritePng(const std::string& path) const;
-  // From now on PNGs are written about twice as fast, a few percent larger (one row filter for
-  // all rows instead of the best of five). For runs that save many pictures; process-wide, so
-  // call it before any writing starts.
-  static void UseFastPngEncoding();
 };
 
 }  // namespace ink

@@ -10,8 +10,9 @@ void RenderSystem::Run(Phase, float) {
   // The active scene's system draws the frame, kept objects included; others stay idle.
   if (&engine.ActiveScene() != &scene_) return;
   Graphics* graphics = engine.FindSystem<Graphics>();
-  if (graphics == nullptr || !graphics->IsOpen() || !graphics->Rendering()) return;
-  graphics->RenderNow();
+  if (graphics == nullptr || !graphics->IsOpen()) return;
+  if (graphics->Rendering()) graphics->RenderNow();
+  if (graphics->PictureRequested()) graphics->RenderPictureNow();
 }
 
 }  // namespace ink

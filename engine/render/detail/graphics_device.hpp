@@ -17,6 +17,7 @@ struct GraphicsDevice {
   std::unique_ptr<Window> window;
   gl::Renderer renderer;
   gl::RenderTarget target;
+  gl::RenderTarget picture;  // saved pictures, at their own size
   gl::SpriteCache sprites;
   Font font;
   uint32_t fontTexture = 0;

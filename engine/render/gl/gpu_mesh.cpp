@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/closed_surface.hpp"
 #include "engine/render/mesh.hpp"
 
 namespace ink::gl {
@@ -100,6 +101,7 @@ void GpuMesh::Upload(const MeshArrays& arrays, uint64_t version) {
   bool indicesValid = arrays.indices.size() % 3 == 0;
   for (uint32_t index : arrays.indices) indicesValid = indicesValid && index < count;
   indexCount_ = indicesValid ? static_cast<GLsizei>(arrays.indices.size()) : 0;
+  enclosesVolume_ = indicesValid && ink::EnclosesVolume(arrays.positions, arrays.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                indicesValid ? static_cast<GLsizeiptr>(Bytes(arrays.indices)) : 0,

@@ -51,6 +51,8 @@ class GpuMesh {
   GLsizei IndexCount() const { return indexCount_; }
   // The vertex array carries bone influences (the skinned program can draw it).
   bool HasBones() const { return hasBones_; }
+  // The triangles close on themselves, turned outwards (see EnclosesVolume).
+  bool EnclosesVolume() const { return enclosesVolume_; }
 
  private:
   GLuint vao_ = 0;
@@ -60,6 +62,7 @@ class GpuMesh {
   bool hasNormals_ = false;
   bool hasColors_ = false;
   bool hasBones_ = false;
+  bool enclosesVolume_ = false;
   uint64_t version_ = ~uint64_t{0};
 };
 

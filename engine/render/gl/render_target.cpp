@@ -11,19 +11,19 @@ void RenderTarget::Release() {
   if (color_ != 0) glDeleteRenderbuffers(1, &color_);
   if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
   framebuffer_ = color_ = depth_ = 0;
-  width_ = height_ = 0;
+  width_ = height_ = samples_ = 0;
 }
 
-bool RenderTarget::Resize(int width, int height) {
-  if (width == width_ && height == height_ && framebuffer_ != 0) return true;
+bool RenderTarget::Resize(int width, int height, int samples) {
+  if (width == width_ && height == height_ && samples == samples_ && framebuffer_ != 0) return true;
   Release();
   glGenFramebuffers(1, &framebuffer_);
   glGenRenderbuffers(1, &color_);
   glGenRenderbuffers(1, &depth_);
   glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
@@ -34,6 +34,7 @@ bool RenderTarget::Resize(int width, int height) {
   }
   width_ = width;
   height_ = height;
+  samples_ = samples;
   return true;
 }
 
@@ -46,6 +47,14 @@ void RenderTarget::ReadPixels(unsigned char* rgba) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void RenderTarget::BlitTo(const RenderTarget& destination) const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination.framebuffer_);
+  const bool sameSize = width_ == destination.width_ && height_ == destination.height_;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, destination.width_, destination.height_,
+                    GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
 }  // namespace ink::gl

@@ -142,6 +142,7 @@ void Renderer::Draw(const render::FrameDescription& frame, RenderTarget& target)
   stats_ = {};
   target.Bind();
   glFrontFace(GL_CW);  // outward faces turn clockwise on screen: the view flips z
+  glCullFace(GL_BACK);
   glDisable(GL_CULL_FACE);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -166,6 +167,10 @@ void Renderer::Draw(const render::FrameDescription& frame, RenderTarget& target)
   EvictUnused();
 }
 
+void Renderer::Submit() {
+  glFlush();
+}
+
 void Renderer::UploadBonePalettes(const std::vector<glm::vec4>& rows) {
   // Every bound range is a whole palette, so the last one needs room past its own bones.
   const size_t bytes = rows.size() * sizeof(glm::vec4) + kPaletteBytes;
@@ -187,17 +192,7 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
       glClearColor(pass.clearColor.x, pass.clearColor.y, pass.clearColor.z, pass.clearColor.w);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
-    case CameraClear::Sky:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      glDisable(GL_BLEND);
-      glUseProgram(sky_.Id());
-      glUniform4fv(skyTop_, 1, glm::value_ptr(pass.skyTop));
-      glUniform4fv(skyBottom_, 1, glm::value_ptr(pass.skyBottom));
-      glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++stats_.drawCalls;
-      break;
+    case CameraClear::Sky:  // the sky itself goes behind the opaque meshes, once they are in
     case CameraClear::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
@@ -228,7 +223,8 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  if (!opaque_.empty()) DrawMeshes(opaque_, viewProjection, light);
+  if (!opaque_.empty()) DrawMeshes(opaque_, viewProjection, light, true);
+  if (pass.clear == CameraClear::Sky) DrawSky(pass);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -240,31 +236,51 @@ void Renderer::DrawPass(const render::CameraPass& pass, const render::LightParam
     DrawBatch(pass.shadows, viewProjection);
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
-  if (!transparent_.empty()) DrawMeshes(transparent_, viewProjection, light);
+  if (!transparent_.empty()) DrawMeshes(transparent_, viewProjection, light, false);
   if (!pass.effects.Empty()) DrawBatch(pass.effects, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
+void Renderer::DrawSky(const render::CameraPass& pass) {
+  // At the far plane, behind everything: only pixels no opaque mesh covers are shaded.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glUseProgram(sky_.Id());
+  glUniform4fv(skyTop_, 1, glm::value_ptr(pass.skyTop));
+  glUniform4fv(skyBottom_, 1, glm::value_ptr(pass.skyBottom));
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthMask(GL_TRUE);
+}
+
 void Renderer::DrawMeshes(const std::vector<const render::MeshItem*>& items,
-                          const glm::mat4& viewProjection, const render::LightParams& light) {
+                          const glm::mat4& viewProjection, const render::LightParams& light,
+                          bool opaque) {
   // Every item's matrix goes into one instance buffer; neighbours that share mesh and material
   // (the sort puts them together) are drawn by one instanced call. Skinned items each have their
   // own palette, so they are drawn one by one with the skinned program.
   instances_.clear();
-  for (const render::MeshItem* item : items)
-    instances_.push_back({item->model, glm::transpose(glm::inverse(glm::mat3(item->model)))});
+  mirrored_.clear();
+  for (const render::MeshItem* item : items) {
+    const glm::mat3 linear(item->model);
+    instances_.push_back({item->model, glm::transpose(glm::inverse(linear))});
+    mirrored_.push_back(glm::determinant(linear) < 0.0f);
+  }
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                instances_.data(), GL_STREAM_DRAW);
   const LitProgram* program = nullptr;
   uint64_t currentMaterial = ~uint64_t{0};
   bool first = true;
+  bool culling = false;
   for (size_t begin = 0; begin < items.size();) {
     const render::MeshItem* item = items[begin];
     size_t end = begin + 1;
     while (end < items.size() && !item->Skinned() && !items[end]->Skinned() &&
-           items[end]->mesh == item->mesh && items[end]->materialKey == item->materialKey)
+           items[end]->mesh == item->mesh && items[end]->materialKey == item->materialKey &&
+           mirrored_[end] == mirrored_[begin])
       ++end;
     const size_t firstInstance = begin;
     const auto count = static_cast<GLsizei>(end - begin);
@@ -272,6 +288,16 @@ void Renderer::DrawMeshes(const std::vector<const render::MeshItem*>& items,
     if (item->mesh == nullptr) continue;
     GpuMesh* gpu = Prepare(*item->mesh);
     if (gpu->IndexCount() == 0) continue;
+    // An opaque closed surface hides its own inward faces; a mirrored copy turns them the other
+    // way on screen, so it keeps them.
+    const bool cull = opaque && gpu->EnclosesVolume() && !mirrored_[firstInstance];
+    if (cull != culling) {
+      culling = cull;
+      if (culling)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
+    }
     // A mesh whose influences did not upload is drawn rigidly.
     const bool skinned = item->Skinned() && gpu->HasBones();
     const LitProgram* wanted = skinned ? &litSkinned_ : &lit_;
@@ -320,6 +346,7 @@ void Renderer::DrawMeshes(const std::vector<const render::MeshItem*>& items,
     gpu->DrawInstanced(count);
     ++stats_.drawCalls;
   }
+  glDisable(GL_CULL_FACE);
 }
 
 void Renderer::DrawBatch(const render::QuadBatch& batch, const glm::mat4& viewProjection) {

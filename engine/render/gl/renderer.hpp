@@ -1,7 +1,7 @@
 #pragma once
-// Draws a FrameDescription with GL ES 3.0 into a render target: per camera pass the clear or sky,
-// opaque meshes sorted by shader, material and mesh, blob shadows, transparent meshes back to
-// front, line and particle quads; then the canvas quads over everything.
+// Draws a FrameDescription with GL ES 3.0 into a render target: per camera pass the clear, opaque
+// meshes sorted by shader, material and mesh, the sky behind them, blob shadows, transparent
+// meshes back to front, line and particle quads; then the canvas quads over everything.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -47,6 +47,9 @@ class Renderer {
   // Uploads the font's atlas; returns the texture handle that glyph quads name.
   uint32_t UploadFont(const render::Font& font);
   void Draw(const render::FrameDescription& frame, RenderTarget& target);
+  // Hands the commands given so far to the driver, so that a software rasteriser works on them
+  // while the caller goes on (a read-back later then waits for little or nothing).
+  static void Submit();
   const RenderStats& Stats() const { return stats_; }
 
  private:
@@ -66,8 +69,10 @@ class Renderer {
   };
 
   void DrawPass(const render::CameraPass& pass, const render::LightParams& light);
+  // `opaque`: closed surfaces are drawn without their inward faces.
   void DrawMeshes(const std::vector<const render::MeshItem*>& items, const glm::mat4& viewProj,
-                  const render::LightParams& light);
+                  const render::LightParams& light, bool opaque);
+  void DrawSky(const render::CameraPass& pass);
   void UploadBonePalettes(const std::vector<glm::vec4>& rows);
   void DrawBatch(const render::QuadBatch& batch, const glm::mat4& viewProjection);
   GpuMesh* Prepare(const Mesh& mesh);
@@ -84,6 +89,7 @@ class Renderer {
     glm::mat3 normalMatrix;
   };
   std::vector<Instance> instances_;
+  std::vector<bool> mirrored_;  // per instance: its matrix turns the mesh inside out
   size_t batchCapacityQuads_ = 0;
   Texture white_;
   Texture fontAtlas_;

@@ -1,16 +1,17 @@
-#include "app/picture_log.hpp"
+#include "engine/render/picture_log.hpp"
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <filesystem>
 
-namespace inkforge_app {
+#include "engine/render/contact_sheet.hpp"
+
+namespace ink {
 
 namespace {
-// Encoding a picture takes several frames' time: a few writers keep up, and a bounded queue
-// keeps memory flat when they cannot.
-constexpr unsigned kMaxWriters = 6;
+// A picture is encoded in a few milliseconds, while the game makes one every few: two writers
+// keep up with room to spare, and a bounded queue keeps memory flat when they cannot.
+constexpr unsigned kWriters = 2;
 constexpr size_t kMaxQueued = 12;
 // A long run's sheet shows every n-th picture, so that it stays a size one can look over.
 constexpr size_t kMaxSheetCells = 120;
@@ -27,17 +28,24 @@ bool PictureLog::Open(std::string& error) {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
   if (!std::filesystem::is_directory(folder_, ec)) {
-    error = "--pictures: " + folder_ + " cannot be made a folder";
+    error = "picture folder " + folder_ + " cannot be made";
     return false;
   }
-  ink::Image::UseFastPngEncoding();
-  const unsigned writers = std::clamp(std::thread::hardware_concurrency() / 3, 2u, kMaxWriters);
-  for (unsigned i = 0; i < writers; ++i) writers_.emplace_back([this] { WriteJobs(); });
+  for (unsigned i = 0; i < kWriters; ++i) writers_.emplace_back([this] { WriteJobs(); });
   return true;
 }
 
-void PictureLog::Add(ink::Image picture, double gameSeconds) {
-  Job job{std::move(picture), fmt::format("{}/{:04}.png", folder_, count_), count_};
+Image PictureLog::Blank() {
+  const std::lock_guard lock(mutex_);
+  if (spare_.empty()) return {};
+  Image image = std::move(spare_.back());
+  spare_.pop_back();
+  return image;
+}
+
+void PictureLog::Add(Image picture, double gameSeconds) {
+  Job job{std::move(picture), fmt::format("{}/{:04}.png", folder_, count_),
+          static_cast<size_t>(count_)};
   ++count_;
   {
     std::unique_lock lock(mutex_);
@@ -60,14 +68,14 @@ void PictureLog::WriteJobs() {
       jobs_.pop_front();
     }
     room_.notify_one();
-    const ink::Image saved = ink::ContactSheet::Shrink(job.picture, job.picture.width / 2);
-    ink::Image thumbnail;
+    Image thumbnail;
     if (!contactSheetFile_.empty())
-      thumbnail = ink::ContactSheet::Shrink(saved, ink::ContactSheetOptions{}.thumbnailWidth);
-    const bool written = saved.WritePng(job.file);
+      thumbnail = ContactSheet::Shrink(job.picture, ContactSheetOptions{}.thumbnailWidth);
+    const bool written = job.picture.WritePng(job.file);
     const std::lock_guard lock(mutex_);
     thumbnails_[job.index] = std::move(thumbnail);
-    if (!written && failure_.empty()) failure_ = "--pictures: " + job.file + " cannot be written";
+    if (!written && failure_.empty()) failure_ = "picture " + job.file + " cannot be written";
+    if (spare_.size() < kMaxQueued) spare_.push_back(std::move(job.picture));
   }
 }
 
@@ -89,14 +97,21 @@ bool PictureLog::Finish(std::string& error) {
     return false;
   }
   if (contactSheetFile_.empty() || thumbnails_.empty()) return true;
-  ink::ContactSheet sheet;
+  ContactSheet sheet;
   const size_t step = (thumbnails_.size() + kMaxSheetCells - 1) / kMaxSheetCells;
-  for (size_t i = 0; i < thumbnails_.size(); i += step) sheet.Add(thumbnails_[i], captions_[i]);
+  // The thumbnails move into the sheet, and those it leaves out go before it is composed.
+  for (size_t i = 0; i < thumbnails_.size(); ++i) {
+    if (i % step == 0)
+      sheet.Add(std::move(thumbnails_[i]), captions_[i]);
+    else
+      thumbnails_[i] = {};
+  }
+  thumbnails_.clear();
   if (!sheet.Compose().WritePng(contactSheetFile_)) {
-    error = "--contact-sheet: " + contactSheetFile_ + " cannot be written";
+    error = "contact sheet " + contactSheetFile_ + " cannot be written";
     return false;
   }
   return true;
 }
 
-}  // namespace inkforge_app
+}  // namespace ink
