@@ -20,6 +20,8 @@ void Vibration::OnDisable() {
 }
 
 void Vibration::Vibrate() {
+  if (Time().frameCount == pulsedInFrame_) return;
+  pulsedInFrame_ = Time().frameCount;
   GetEngine().GetSystem<Haptics>().Pulse(strength, milliseconds);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A vibration for content to bind, like a sound: a pulse when one of its events is raised or
-// when its Vibrate operation is called.
+// when its Vibrate operation is called. At most one pulse a frame: three enemies blasted at once
+// are one jolt to the hand, not three queued one after another.
 //
 //   {"type": "Vibration", "milliseconds": 40, "playOn": [{"component": "Weapon", "event":
 //   "onBlast"}]}
@@ -25,6 +26,7 @@ class Vibration : public Component {
 
  private:
   EventTriggerWatch watch_;
+  long long pulsedInFrame_ = -1;
 };
 
 }  // namespace ink

@@ -113,11 +113,17 @@ std::vector<std::pair<long long, int>> PulsesOf(const std::vector<nlohmann::json
   return pulses;
 }
 
-// The same frame with each of `frames`, and `milliseconds`.
+// `frames` in order, each frame once: what plays at most once a frame.
+std::vector<long long> Once(std::vector<long long> frames) {
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  return frames;
+}
+
+// One pulse of `milliseconds` in each of `frames` (at most one a frame).
 std::vector<std::pair<long long, int>> PulsesAt(const std::vector<long long>& frames,
                                                 int milliseconds) {
   std::vector<std::pair<long long, int>> pulses;
-  for (long long frame : frames) pulses.emplace_back(frame, milliseconds);
+  for (long long frame : Once(frames)) pulses.emplace_back(frame, milliseconds);
   return pulses;
 }
 
@@ -136,9 +142,7 @@ TEST(AudioOutTest, AWonLevelSoundsEveryThrowAndEveryDeathAsItHappens) {
     const std::vector<long long> raised = FramesOf(run.trace, "event", e.event);
     ASSERT_FALSE(raised.empty());
     // Several knock-downs in one frame sound once.
-    std::vector<long long> once = raised;
-    once.erase(std::unique(once.begin(), once.end()), once.end());
-    EXPECT_EQ(FramesOf(run.trace, "sound", e.sound), once);
+    EXPECT_EQ(FramesOf(run.trace, "sound", e.sound), Once(raised));
     EXPECT_TRUE(FrameAudible(run.wav, raised.front() + 1));
   }
   // A weapon leaves the hand at the throw clip's release frame.
