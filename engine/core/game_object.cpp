@@ -107,24 +107,26 @@ glm::vec3 GameObject::LossyScale() const {
   return worldScale_;
 }
 
+glm::vec3 GameObject::ParentSpacePoint(const glm::vec3& p) const {
+  return parent_ ? glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
+}
+glm::quat GameObject::ParentSpaceRotation(const glm::quat& q) const {
+  return parent_ ? glm::inverse(parent_->Rotation()) * q : q;
+}
+
 void GameObject::SetPosition(const glm::vec3& p) {
-  SetLocalPosition(parent_ ? glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
+  SetLocalPosition(ParentSpacePoint(p));
 }
 void GameObject::SetRotation(const glm::quat& q) {
-  SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+  SetLocalRotation(ParentSpaceRotation(q));
 }
 void GameObject::SetEulerAngles(const glm::vec3& degrees) {
   SetRotation(EulerToQuat(degrees));
 }
 void GameObject::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
   // One change for both: each change walks the objects below.
-  if (parent_) {
-    localPosition_ = glm::vec3(parent_->WorldToLocalMatrix() * glm::vec4(p, 1.0f));
-    localRotation_ = glm::normalize(glm::inverse(parent_->Rotation()) * q);
-  } else {
-    localPosition_ = p;
-    localRotation_ = glm::normalize(q);
-  }
+  localPosition_ = ParentSpacePoint(p);
+  localRotation_ = glm::normalize(ParentSpaceRotation(q));
   MarkTransformDirty();
 }
 

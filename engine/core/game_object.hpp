@@ -145,6 +145,9 @@ class GameObject : public Object {
   void ForEachInHierarchy(const std::function<void(GameObject&)>& fn);
 
  private:
+  // A world point or rotation in the parent's space (the world's when there is no parent).
+  glm::vec3 ParentSpacePoint(const glm::vec3& p) const;
+  glm::quat ParentSpaceRotation(const glm::quat& q) const;
   // Membership (scene, parent, children, components) and activation change only there.
   friend class detail::Lifecycle;
   void Attach(std::shared_ptr<Component> c, const ComponentType& type);

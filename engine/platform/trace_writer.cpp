@@ -21,23 +21,27 @@ long long FrameNumber(Engine& engine) {
   return std::max(engine.Time().frameCount - 1, 0LL);
 }
 
+// A trace line's start: the frame and the game time it belongs to.
+nlohmann::ordered_json Stamped(Engine& engine) {
+  nlohmann::ordered_json j;
+  j["frame"] = FrameNumber(engine);
+  j["time"] = engine.Time().time;
+  return j;
+}
+
 }  // namespace
 
 TraceWriter::TraceWriter(Engine& engine, const std::string& path) : engine_(engine), out_(path) {
   if (!out_) return;
   engine_.SetEventTrace([this](const std::string& name, const Object* owner) {
-    nlohmann::ordered_json j;
-    j["frame"] = FrameNumber(engine_);
-    j["time"] = engine_.Time().time;
+    nlohmann::ordered_json j = Stamped(engine_);
     j["event"] = name;
     j["object"] = OwnerName(owner);
     out_ << j.dump() << '\n';
   });
   // The engine's own lines, and those of code with no engine at hand (save file, fonts...).
   auto writeLine = [this](LogLevel level, std::string_view text) {
-    nlohmann::ordered_json j;
-    j["frame"] = FrameNumber(engine_);
-    j["time"] = engine_.Time().time;
+    nlohmann::ordered_json j = Stamped(engine_);
     j["log"] = log::LevelName(level);
     j["text"] = std::string(text);
     out_ << j.dump() << '\n';
@@ -48,18 +52,14 @@ TraceWriter::TraceWriter(Engine& engine, const std::string& path) : engine_(engi
 
 void TraceWriter::Record(const std::string& kind, const std::string& name) {
   if (!out_.is_open()) return;
-  nlohmann::ordered_json j;
-  j["frame"] = FrameNumber(engine_);
-  j["time"] = engine_.Time().time;
+  nlohmann::ordered_json j = Stamped(engine_);
   j[kind] = name;
   out_ << j.dump() << '\n';
 }
 
 void TraceWriter::RecordPulse(int milliseconds, float strength) {
   if (!out_.is_open()) return;
-  nlohmann::ordered_json j;
-  j["frame"] = FrameNumber(engine_);
-  j["time"] = engine_.Time().time;
+  nlohmann::ordered_json j = Stamped(engine_);
   j["vibration"] = milliseconds;
   j["strength"] = strength;
   out_ << j.dump() << '\n';

@@ -68,16 +68,22 @@ bool Graphics::PumpEvents() {
   return !quit_;
 }
 
-void Graphics::RenderNow() {
-  if (!device_) return;
+// The scene as the screen sees it, drawn into `into` (scaled to fit when it is another size).
+void Graphics::DrawScene(gl::RenderTarget& into) {
   render::GraphicsDevice& d = *device_;
   d.gatherer.Build(
       engine_, d.target.Width(), d.target.Height(), d.font, d.fontTexture,
       [&d](const std::string& path) { return d.sprites.Find(path); }, d.frame);
-  d.renderer.Draw(d.frame, d.target);
-  d.window->Present(d.target.Framebuffer(), d.target.Width(), d.target.Height());
+  d.renderer.Draw(d.frame, into);
   const gl::RenderStats& s = d.renderer.Stats();
   stats_ = {s.drawCalls, s.meshUploads, s.materialChanges};
+}
+
+void Graphics::RenderNow() {
+  if (!device_) return;
+  render::GraphicsDevice& d = *device_;
+  DrawScene(d.target);
+  d.window->Present(d.target.Framebuffer(), d.target.Width(), d.target.Height());
   drawnFrame_ = engine_.Time().frameCount;
 }
 
@@ -126,12 +132,7 @@ void Graphics::RenderPictureNow() {
   if (drawnFrame_ == engine_.Time().frameCount) {
     d.target.BlitTo(d.picture);
   } else {
-    d.gatherer.Build(
-        engine_, d.target.Width(), d.target.Height(), d.font, d.fontTexture,
-        [&d](const std::string& path) { return d.sprites.Find(path); }, d.frame);
-    d.renderer.Draw(d.frame, d.picture);
-    const gl::RenderStats& s = d.renderer.Stats();
-    stats_ = {s.drawCalls, s.meshUploads, s.materialChanges};
+    DrawScene(d.picture);
   }
   gl::Renderer::Submit();
   pictureDrawn_ = true;

@@ -19,6 +19,9 @@
 namespace ink {
 
 class Engine;
+namespace gl {
+class RenderTarget;
+}
 namespace render {
 struct GraphicsDevice;
 }
@@ -94,6 +97,8 @@ class Graphics final : public System {
   void Run(Phase phase, float dt) override;
 
  private:
+  void DrawScene(gl::RenderTarget& into);
+
   Engine& engine_;
   std::unique_ptr<render::GraphicsDevice> device_;
   bool rendering_ = true;
