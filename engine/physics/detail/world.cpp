@@ -6,6 +6,7 @@
 
 #include "engine/physics/detail/dynamics_world.hpp"
 #include "engine/physics/detail/shape_builder.hpp"
+#include "engine/physics/detail/trigger_overlap.hpp"
 
 namespace ink::physics_detail {
 namespace {
@@ -16,6 +17,7 @@ constexpr float kInertRadius = 0.05f;
 World::World()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      triggerRouting_(std::make_unique<TriggerOverlapRouting>(*dispatcher_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<LayerFilter>()),

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/physics/detail/bullet_math.hpp"
+#include "engine/physics/detail/trigger_overlap.hpp"
 
 namespace ink::physics_detail {
 
@@ -284,6 +285,7 @@ class World {
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<TriggerOverlapRouting> triggerRouting_;
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
   std::unique_ptr<LayerFilter> filter_;

@@ -2,6 +2,10 @@
 // disappears in the middle of a contact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+
 #include "physics_test_scene.hpp"
 
 namespace ink::test {
@@ -95,6 +99,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"KinematicTriggerOntoStatic", true, true, false},
                       TriggerCase{"DynamicTriggerOntoStatic", false, true, false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A trigger deep inside a body (a held weapon in the character's trigger) stays entered however
+// deep it goes, and coming back after leaving is a new entry, also when it only left the shape
+// and not its bounds (the box is turned 45 degrees: its corners reach past the path).
+TEST(Contacts, TriggerDeepInsideStaysEnteredAndReentersAfterLeaving) {
+  PhysicsScene s;
+  GameObject* target = s.Object("Target", {0.0f, 0.0f, 0.0f});
+  target->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+  s.Box(target, {2.0f, 2.0f, 2.0f});
+  s.Body(target, /*kinematic=*/true);
+  auto* targetProbe = target->AddComponent<ContactProbe>();
+  GameObject* mover = s.Object("Mover", {-3.0f, 1.0f, 0.0f});
+  s.Sphere(mover, 0.25f, /*trigger=*/true);
+  s.Body(mover, /*kinematic=*/true);
+  auto* moverProbe = mover->AddComponent<ContactProbe>();
+
+  auto moveTo = [&](float x) {
+    while (std::abs(mover->Position().x - x) > 1e-3f) {
+      const float dx = std::clamp(x - mover->Position().x, -0.1f, 0.1f);
+      mover->SetPosition(mover->Position() + glm::vec3(dx, 0.0f, 0.0f));
+      s.Steps(1);
+    }
+    s.Steps(10);
+  };
+  moveTo(0.0f);  // inside, the centre well within the box, held there
+  EXPECT_EQ(moverProbe->Count("Target", true), 1);
+  EXPECT_EQ(targetProbe->Count("Mover", true), 1);
+  moveTo(1.0f);  // out of the box (0.16 from its face), within its bounds
+  moveTo(0.0f);  // and back in
+  EXPECT_EQ(moverProbe->Count("Target", true), 2);
+  EXPECT_EQ(targetProbe->Count("Mover", true), 2);
+  moveTo(3.0f);  // well away, and back: a third entry
+  moveTo(0.0f);
+  EXPECT_EQ(moverProbe->Count("Target", true), 3);
+}
 
 TEST(Contacts, KinematicMeetsNothingButTriggersAndDynamics) {
   PhysicsScene s;

@@ -1,0 +1,111 @@
+#include "engine/physics/detail/trigger_overlap.hpp"
+
+#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+namespace ink::physics_detail {
+namespace {
+
+bool IsTrigger(const btCollisionObject* object) {
+  return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+// One manifold point while the shapes overlap (or are within the breaking distance), none
+// otherwise: what trigger enter and exit read.
+class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
+ public:
+  TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
+                          const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
+      : btActivatingCollisionAlgorithm(info, a, b),
+        manifold_(m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
+  ~TriggerOverlapAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
+  TriggerOverlapAlgorithm(const TriggerOverlapAlgorithm&) = delete;
+  TriggerOverlapAlgorithm& operator=(const TriggerOverlapAlgorithm&) = delete;
+
+  void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
+                        const btDispatcherInfo& /*info*/, btManifoldResult* result) override {
+    result->setPersistentManifold(manifold_);
+    manifold_->clearManifold();
+    const auto* shapeA = static_cast<const btConvexShape*>(a->getCollisionShape());
+    const auto* shapeB = static_cast<const btConvexShape*>(b->getCollisionShape());
+    const btTransform& frameA = a->getWorldTransform();
+    const btTransform& frameB = b->getWorldTransform();
+    const btScalar marginA = shapeA->getMargin();
+    const btScalar marginB = shapeB->getMargin();
+
+    // The shapes are their cores grown by their margins: the distance of the cores, less the
+    // margins, is the distance of the shapes. Cores that meet overlap by more than the margins.
+    btGjkEpaSolver2::sResults closest;
+    btVector3 normalOnB;
+    btVector3 pointOnB;
+    btScalar distance;
+    const btVector3 guess = frameB.getOrigin() - frameA.getOrigin();
+    if (btGjkEpaSolver2::Distance(shapeA, frameA, shapeB, frameB, guess, closest)) {
+      const btVector3 between = closest.witnesses[0] - closest.witnesses[1];
+      const btScalar length = between.length();
+      normalOnB = length > SIMD_EPSILON ? between / length : btVector3(0, 1, 0);
+      distance = length - marginA - marginB;
+      pointOnB = closest.witnesses[1] + normalOnB * marginB;
+    } else {
+      const btVector3 between = frameA.getOrigin() - frameB.getOrigin();
+      const btScalar length = between.length();
+      normalOnB = length > SIMD_EPSILON ? between / length : btVector3(0, 1, 0);
+      distance = -(marginA + marginB);
+      pointOnB = frameB.getOrigin();
+    }
+    if (distance < manifold_->getContactBreakingThreshold())
+      result->addContactPoint(normalOnB, pointOnB, distance);
+  }
+
+  btScalar calculateTimeOfImpact(btCollisionObject* /*a*/, btCollisionObject* /*b*/,
+                                 const btDispatcherInfo& /*info*/,
+                                 btManifoldResult* /*result*/) override {
+    return 1;  // triggers never stop a body
+  }
+
+  void getAllContactManifolds(btManifoldArray& manifolds) override {
+    manifolds.push_back(manifold_);
+  }
+
+ private:
+  btPersistentManifold* manifold_;
+};
+
+// Chooses the overlap test for a trigger pair with its own manifold, the old algorithm otherwise.
+class RouteTriggers final : public btCollisionAlgorithmCreateFunc {
+ public:
+  explicit RouteTriggers(btCollisionAlgorithmCreateFunc* fallback) : fallback_(fallback) {}
+
+  btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& info,
+                                                 const btCollisionObjectWrapper* a,
+                                                 const btCollisionObjectWrapper* b) override {
+    // A compound's child shares its parent's manifold with its siblings: leave it alone.
+    const bool trigger = IsTrigger(a->getCollisionObject()) || IsTrigger(b->getCollisionObject());
+    if (!trigger || info.m_manifold != nullptr)
+      return fallback_->CreateCollisionAlgorithm(info, a, b);
+    void* memory = info.m_dispatcher1->allocateCollisionAlgorithm(sizeof(TriggerOverlapAlgorithm));
+    return new (memory) TriggerOverlapAlgorithm(info, a, b);
+  }
+
+ private:
+  btCollisionAlgorithmCreateFunc* fallback_;
+};
+
+}  // namespace
+
+TriggerOverlapRouting::TriggerOverlapRouting(btCollisionDispatcher& dispatcher) {
+  btCollisionConfiguration* config = dispatcher.getCollisionConfiguration();
+  for (int i = 0; i < CONCAVE_SHAPES_START_HERE; ++i) {
+    for (int j = 0; j < CONCAVE_SHAPES_START_HERE; ++j) {
+      if (!btBroadphaseProxy::isConvex(i) || !btBroadphaseProxy::isConvex(j)) continue;
+      btCollisionAlgorithmCreateFunc* fallback = config->getCollisionAlgorithmCreateFunc(i, j);
+      if (fallback == nullptr) continue;
+      routes_.push_back(std::make_unique<RouteTriggers>(fallback));
+      dispatcher.registerCollisionCreateFunc(i, j, routes_.back().get());
+    }
+  }
+}
+
+TriggerOverlapRouting::~TriggerOverlapRouting() = default;
+
+}  // namespace ink::physics_detail
