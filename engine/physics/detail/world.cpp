@@ -158,6 +158,7 @@ void World::SetRelative(Part* part, const Pose& relative) {
   part->relative = next;
   if (part->object && part->body == nullptr) {
     part->object->setWorldTransform(part->relative * part->shapeOffset);
+    part->object->forceActivationState(ACTIVE_TAG);  // so that sleeping bodies it reaches meet it
     world_->updateSingleAabb(part->object.get());
   } else if (part->body != nullptr && !part->object) {
     MarkDirty(part->body);  // a solid part: the compound changes
@@ -191,6 +192,9 @@ void World::PlaceStandalone(Part* part, Body* follow, const Pose& pose) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     part->info.roles |= kRoleStatic;
     object->setWorldTransform(part->relative * part->shapeOffset);
+    // Asleep like Bullet's own static bodies: its bounds are not worked out again every step,
+    // and it is not paired with bodies that are asleep too. Moving it wakes it (SetRelative).
+    object->setActivationState(ISLAND_SLEEPING);
   }
   object->setCollisionFlags(flags);
   object->setUserPointer(&part->info);
