@@ -41,19 +41,24 @@ ContentProvider& Engine::Content() {
 void Engine::TraceEvent(const std::string& eventName, const Object* owner,
                         const OperationArg& arg) const {
   if (eventTrace_) eventTrace_(eventName, owner);
-  if (eventWatchers_.empty()) return;
-  // A copy: a watcher may start or stop another's binding (a sound enabling an object).
-  const auto watchers = eventWatchers_;
-  for (const auto& entry : watchers) entry.second(eventName, owner, arg);
+  if (eventWatchers_->empty()) return;
+  // Held for the loop: a watcher may start or stop another's binding (a sound enabling an
+  // object), which replaces the list but leaves this one whole.
+  const std::shared_ptr<const EventWatchers> watchers = eventWatchers_;
+  for (const auto& entry : *watchers) entry.second(eventName, owner, arg);
 }
 
 int Engine::WatchEvents(event_trace::Watcher watcher) {
-  eventWatchers_.emplace_back(nextWatcher_, std::move(watcher));
+  auto next = std::make_shared<EventWatchers>(*eventWatchers_);
+  next->emplace_back(nextWatcher_, std::move(watcher));
+  eventWatchers_ = std::move(next);
   return nextWatcher_++;
 }
 
 void Engine::UnwatchEvents(int id) {
-  std::erase_if(eventWatchers_, [id](const auto& entry) { return entry.first == id; });
+  auto next = std::make_shared<EventWatchers>(*eventWatchers_);
+  std::erase_if(*next, [id](const auto& entry) { return entry.first == id; });
+  eventWatchers_ = std::move(next);
 }
 
 void Engine::SetScreenSize(int width, int height) {

@@ -169,7 +169,10 @@ class Engine {
   Log log_;  // first: it outlives everything that may write to it
   LayerTable layers_;
   event_trace::Hook eventTrace_;
-  std::vector<std::pair<int, event_trace::Watcher>> eventWatchers_;
+  // Shared and replaced whole when a watcher comes or goes, so that raising an event (every
+  // frame, for tweened values) holds the list without copying each watcher.
+  using EventWatchers = std::vector<std::pair<int, event_trace::Watcher>>;
+  std::shared_ptr<const EventWatchers> eventWatchers_ = std::make_shared<EventWatchers>();
   int nextWatcher_ = 1;
   EngineConfig config_;
   TimeState time_;
