@@ -208,6 +208,9 @@ RagdollParts AddRagdoll(const RagdollBones& bones, const RagdollSettings& settin
     body->drag = settings.drag;
     body->angularDrag = settings.angularDrag;
     body->maxAngularVelocity = 50.0f;  // the joints, not a speed cap, hold the limbs together
+    // A limp body is thrown hard (a blast, the death impulse): thin limbs moving a metre a step
+    // would pass through the floor and hang under it, tugging at the joints for good.
+    body->collisionDetection = CollisionDetectionMode::Continuous;
     body->isKinematic = true;
     parts.limbs.push_back({.role = role, .bone = &bone, .body = body, .collider = collider});
   }

@@ -11,12 +11,18 @@ namespace ink::physics_detail {
 
 // Clamps each dynamic body's angular velocity to its own maximum (read through the body's
 // ObjectInfo) before Bullet integrates the step.
+//
+// Continuous bodies are kept from passing through things by Bullet's motion clamping alone: a
+// body whose step would carry it through something stops at the surface, and the next step's
+// contact takes over. Bullet's predictive contacts would sweep every fast body a second time
+// each step, and limp limbs thrown by a death are many fast bodies.
 class ClampedDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
  protected:
   void integrateTransforms(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar /*timeStep*/) override {}
 };
 
 // Decides which broadphase pairs exist: never static with static, never two bodies that are
