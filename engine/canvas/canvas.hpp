@@ -14,7 +14,7 @@ namespace ink {
 
 class Graphic;
 
-class Canvas : public Component {
+class Canvas final : public Component {
  public:
   glm::vec2 referenceResolution{540.0f, 960.0f};
   float matchWidthOrHeight = 0.0f;

@@ -28,7 +28,7 @@ struct Rect {
   }
 };
 
-class RectTransform : public Component {
+class RectTransform final : public Component {
  public:
   glm::vec2 AnchorMin() const { return anchorMin_; }
   glm::vec2 AnchorMax() const { return anchorMax_; }

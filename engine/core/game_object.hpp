@@ -7,6 +7,8 @@
 #include <glm/vec3.hpp>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -108,8 +110,15 @@ class GameObject : public Object {
   Component* AddComponent(std::shared_ptr<Component> component, const ComponentType& type);
   template <class T>
   T* GetComponent() const {
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& c : components_) {
+      // A class nothing derives from is matched by its type alone: much cheaper than a cast
+      // that fails on every other component (layout asks for canvases at each level, each frame).
+      if constexpr (std::is_final_v<T>) {
+        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+      } else if (auto* t = dynamic_cast<T*>(c.get())) {
+        return t;
+      }
+    }
     return nullptr;
   }
   template <class T>
