@@ -124,6 +124,7 @@ void World::RemovePartObject(Part* part) {
   WakeTouching(part->object.get());
   world_->removeCollisionObject(part->object.get());
   part->object.reset();
+  std::erase(wakingStatics_, part);
 }
 
 void World::Detach(Part* part) {
@@ -158,7 +159,7 @@ void World::SetRelative(Part* part, const Pose& relative) {
   part->relative = next;
   if (part->object && part->body == nullptr) {
     part->object->setWorldTransform(part->relative * part->shapeOffset);
-    part->object->forceActivationState(ACTIVE_TAG);  // so that sleeping bodies it reaches meet it
+    WakeForOneStep(part);  // sleeping bodies where it now is meet it
     world_->updateSingleAabb(part->object.get());
   } else if (part->body != nullptr && !part->object) {
     MarkDirty(part->body);  // a solid part: the compound changes
@@ -192,14 +193,28 @@ void World::PlaceStandalone(Part* part, Body* follow, const Pose& pose) {
     flags |= btCollisionObject::CF_STATIC_OBJECT;
     part->info.roles |= kRoleStatic;
     object->setWorldTransform(part->relative * part->shapeOffset);
-    // Asleep like Bullet's own static bodies: its bounds are not worked out again every step,
-    // and it is not paired with bodies that are asleep too. Moving it wakes it (SetRelative).
-    object->setActivationState(ISLAND_SLEEPING);
   }
   object->setCollisionFlags(flags);
   object->setUserPointer(&part->info);
   world_->addCollisionObject(object.get(), LayerGroup(part->layer), kAllMask);
   part->object = std::move(object);
+  part->scannedAt.reset();
+  if (follow == nullptr) WakeForOneStep(part);
+}
+
+// Static colliders sleep like Bullet's own static bodies: their bounds are not worked out again
+// every step, and they are not paired with bodies that sleep too. One that is new or moved stays
+// awake for the next step, so that sleeping bodies where it appears still meet it.
+void World::WakeForOneStep(Part* part) {
+  part->object->forceActivationState(ACTIVE_TAG);
+  if (std::find(wakingStatics_.begin(), wakingStatics_.end(), part) == wakingStatics_.end())
+    wakingStatics_.push_back(part);
+}
+
+void World::PutWokenStaticsToSleep() {
+  for (Part* part : wakingStatics_)
+    if (part->object) part->object->forceActivationState(ISLAND_SLEEPING);
+  wakingStatics_.clear();
 }
 
 void World::SetPartLayer(Part* part, int layer) {
@@ -209,6 +224,9 @@ void World::SetPartLayer(Part* part, int layer) {
     btCollisionObject* object = part->object.get();
     world_->removeCollisionObject(object);
     world_->addCollisionObject(object, LayerGroup(part->layer), kAllMask);
+    // New pairs: a sleeping side must not keep them from being scanned.
+    part->scannedAt.reset();
+    if (part->body == nullptr) WakeForOneStep(part);
   }
 }
 

@@ -73,6 +73,7 @@ struct Part {
   int childIndex = -1;                                // in the body's compound
   std::unique_ptr<btCollisionObject> object;          // own object (static or trigger)
   ObjectInfo info;
+  std::optional<btTransform> scannedAt;  // a riding trigger: where the last contact scan saw it
 };
 
 // --- bodies -----------------------------------------------------------------------------------
@@ -278,8 +279,11 @@ class World {
   void Settle(Body* body) const;
   void ApplyBodyFlags(Body* body);
   void RemovePartObject(Part* part);
+  void WakeForOneStep(Part* part);
+  void PutWokenStaticsToSleep();
   void WakeTouching(const btCollisionObject* object);
-  void SyncFollowers();
+  // Places the triggers riding on bodies; before a step, also lets those that stayed put sleep.
+  void SyncFollowers(bool beforeStep);
   void CollectContacts();
   void PurgePairs(const Part* part);
 
@@ -294,8 +298,9 @@ class World {
 
   std::vector<std::unique_ptr<Part>> parts_;
   std::vector<std::unique_ptr<Body>> bodies_;
-  std::vector<Body*> dirty_;   // bodies whose compound or mass waits for the next Flush
-  bool parkingDirty_ = false;  // a body's kind, solids or joints changed since UpdateParking
+  std::vector<Body*> dirty_;          // bodies whose compound or mass waits for the next Flush
+  std::vector<Part*> wakingStatics_;  // static colliders awake for the next step only
+  bool parkingDirty_ = false;         // a body's kind, solids or joints changed since UpdateParking
   std::function<Pose(void* owner)> poseSource_;
   std::uint64_t nextBodySerial_ = 1;
   bool queriesHitTriggers_ = true;

@@ -45,7 +45,7 @@ Part* ResolvePart(const ObjectInfo* info, int index) {
   return Resolve(info, index);
 }
 
-void World::SyncFollowers() {
+void World::SyncFollowers(bool beforeStep) {
   for (auto& body : bodies_) {
     if (body->followers.empty()) continue;
     btTransform frame;
@@ -54,8 +54,17 @@ void World::SyncFollowers() {
     else
       frame = body->rigid->getWorldTransform();
     const btTransform pivot = frame * btTransform(btMatrix3x3::getIdentity(), -body->centreOfMass);
-    for (Part* follower : body->followers)
-      follower->object->setWorldTransform(pivot * follower->relative * follower->shapeOffset);
+    for (Part* follower : body->followers) {
+      btCollisionObject& object = *follower->object;
+      const btTransform placed = pivot * follower->relative * follower->shapeOffset;
+      object.setWorldTransform(placed);
+      if (!beforeStep) continue;
+      // A trigger that has not moved since the last step's contact scan sleeps: against static
+      // colliders and sleeping bodies nothing can have changed, so Bullet skips those pairs.
+      const bool still = follower->scannedAt && placed == *follower->scannedAt;
+      object.forceActivationState(still ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+      follower->scannedAt = placed;
+    }
   }
 }
 
@@ -72,10 +81,11 @@ void World::Step(float dt) {
     }
     body->velocityBeforeStep = rigid.getLinearVelocity();
   }
-  SyncFollowers();
+  SyncFollowers(/*beforeStep=*/true);
   // One internal tick per call: the engine owns the fixed step.
   world_->stepSimulation(dt, 1, dt);
-  SyncFollowers();
+  PutWokenStaticsToSleep();
+  SyncFollowers(/*beforeStep=*/false);
   CollectContacts();
 }
 
