@@ -49,6 +49,7 @@ AnimationClip Wave(float phase) {
     }
     clip.bones.push_back(ch);
   }
+  PrepareClip(clip);  // as a model asset does with its clips
   return clip;
 }
 
