@@ -36,6 +36,15 @@ struct RotationArc {
   float sinAngle = 0.0f;
 };
 
+// The rotation keys of the channels on one timeline side by side, key by key, with the arc from
+// each key to the next: one sample reads two short runs of memory instead of a few words from
+// every channel's own lists.
+struct TimelineRotations {
+  size_t width = 0;                 // rotation channels on the timeline
+  std::vector<glm::quat> keys{};    // [key * width + slot]
+  std::vector<RotationArc> arcs{};  // [key * width + slot], to key + 1
+};
+
 // Worked out once per clip (PrepareClip in sampling.hpp) so that sampling does not redo it
 // every frame; empty for a clip not prepared, which samples to the same values.
 struct ClipTables {
@@ -43,8 +52,9 @@ struct ClipTables {
   std::vector<std::vector<float>> timelines{};
   // Per entry of `bones`: the timeline of its translation, rotation and scale (-1 when empty).
   std::vector<std::array<int, 3>> channelTimelines{};
-  // Per entry of `bones`: one arc per pair of neighbouring rotation keys.
-  std::vector<std::vector<RotationArc>> rotationArcs{};
+  std::vector<TimelineRotations> rotations{};  // one per timeline
+  // Per entry of `bones`: its rotation's slot on its timeline (-1: sampled from its own keys).
+  std::vector<int> rotationSlots{};
 };
 
 struct AnimationClip {

@@ -57,16 +57,19 @@ glm::vec3 SampleVec(const Channel<glm::vec3>& c, KeySpan k) {
   return glm::mix(c.values[k.index], c.values[k.index + 1], k.t);
 }
 
-glm::quat SampleQuat(const Channel<glm::quat>& c, KeySpan k, RotationInterpolation how,
-                     const std::vector<RotationArc>* arcs) {
-  if (c.interpolation == Interpolation::Step || k.t <= 0.0f) return c.values[k.index];
-  const glm::quat& a = c.values[k.index];
-  const glm::quat& b = c.values[k.index + 1];
-  if (how == RotationInterpolation::Nlerp) return Nlerp(a, b, k.t);
+// A linear rotation between two keys, from the keys' own lists or from a timeline's side-by-side
+// copy of them (`arc` set), which give the same floats.
+glm::quat Interpolate(const glm::quat& a, const glm::quat& b, float t, RotationInterpolation how,
+                      const RotationArc* arc) {
+  if (how == RotationInterpolation::Nlerp) return Nlerp(a, b, t);
   // Same as Slerp(a, b, t).
-  if (arcs != nullptr && k.index < arcs->size())
-    return glm::normalize(SlerpOnArc(a, b, (*arcs)[k.index], Clamp01(k.t)));
-  return Slerp(a, b, k.t);
+  if (arc != nullptr) return glm::normalize(SlerpOnArc(a, b, *arc, Clamp01(t)));
+  return Slerp(a, b, t);
+}
+
+glm::quat SampleQuat(const Channel<glm::quat>& c, KeySpan k, RotationInterpolation how) {
+  if (c.interpolation == Interpolation::Step || k.t <= 0.0f) return c.values[k.index];
+  return Interpolate(c.values[k.index], c.values[k.index + 1], k.t, how, nullptr);
 }
 
 // Up to this many distinct key-time lists are searched once per sampling instead of per channel.
@@ -92,13 +95,34 @@ float WrapClipTime(float time, float duration, TimeWrap wrap) {
 
 void PrepareClip(AnimationClip& clip) {
   ClipTables tables;
-  for (const BoneChannels& b : clip.bones) {
+  for (const BoneChannels& b : clip.bones)
     tables.channelTimelines.push_back({TimelineOf(tables.timelines, b.translation.times),
                                        TimelineOf(tables.timelines, b.rotation.times),
                                        TimelineOf(tables.timelines, b.scale.times)});
-    std::vector<RotationArc>& arcs = tables.rotationArcs.emplace_back();
-    const std::vector<glm::quat>& keys = b.rotation.values;
-    for (size_t k = 0; k + 1 < keys.size(); ++k) arcs.push_back(ArcBetween(keys[k], keys[k + 1]));
+  tables.rotations.resize(tables.timelines.size());
+  for (size_t i = 0; i < clip.bones.size(); ++i) {
+    const Channel<glm::quat>& rotation = clip.bones[i].rotation;
+    const int line = tables.channelTimelines[i][1];
+    const bool slotted = line >= 0 && rotation.values.size() == rotation.times.size() &&
+                         rotation.interpolation == Interpolation::Linear;
+    tables.rotationSlots.push_back(
+        slotted ? static_cast<int>(tables.rotations[static_cast<size_t>(line)].width++) : -1);
+  }
+  for (size_t line = 0; line < tables.timelines.size(); ++line) {
+    TimelineRotations& r = tables.rotations[line];
+    const size_t keys = tables.timelines[line].size();
+    r.keys.resize(keys * r.width);
+    r.arcs.resize(keys * r.width);
+    for (size_t i = 0; i < clip.bones.size(); ++i) {
+      if (tables.rotationSlots[i] < 0 || tables.channelTimelines[i][1] != static_cast<int>(line))
+        continue;
+      const auto slot = static_cast<size_t>(tables.rotationSlots[i]);
+      const std::vector<glm::quat>& values = clip.bones[i].rotation.values;
+      for (size_t k = 0; k < keys; ++k) {
+        r.keys[k * r.width + slot] = values[k];
+        if (k + 1 < keys) r.arcs[k * r.width + slot] = ArcBetween(values[k], values[k + 1]);
+      }
+    }
   }
   clip.tables = std::move(tables);
 }
@@ -110,7 +134,8 @@ void SampleClip(const AnimationClip& clip, float time, std::span<const BoneTrans
   const float t = WrapClipTime(time, clip.duration, options.wrap);
   const ClipTables& tables = clip.tables;
   const bool prepared = tables.channelTimelines.size() == clip.bones.size() &&
-                        tables.rotationArcs.size() == clip.bones.size();
+                        tables.rotationSlots.size() == clip.bones.size() &&
+                        tables.rotations.size() == tables.timelines.size();
   const bool shared = prepared && tables.timelines.size() <= kSharedTimelines;
   std::array<KeySpan, kSharedTimelines> spans{};
   if (shared)
@@ -127,9 +152,20 @@ void SampleClip(const AnimationClip& clip, float time, std::span<const BoneTrans
     BoneTransform& pose = out[static_cast<size_t>(b.bone)];
     if (!b.translation.Empty())
       pose.translation = SampleVec(b.translation, keys(b.translation.times, 0));
-    if (!b.rotation.Empty())
-      pose.rotation = SampleQuat(b.rotation, keys(b.rotation.times, 1), options.rotation,
-                                 prepared ? &tables.rotationArcs[i] : nullptr);
+    if (!b.rotation.Empty()) {
+      const KeySpan k = keys(b.rotation.times, 1);
+      const int slot = prepared ? tables.rotationSlots[i] : -1;
+      if (slot >= 0 && k.t > 0.0f) {
+        const TimelineRotations& r =
+            tables.rotations[static_cast<size_t>(tables.channelTimelines[i][1])];
+        const size_t at = k.index * r.width + static_cast<size_t>(slot);
+        assert(at + r.width < r.keys.size() && "the clip was prepared with these keys");
+        pose.rotation =
+            Interpolate(r.keys[at], r.keys[at + r.width], k.t, options.rotation, &r.arcs[at]);
+      } else {
+        pose.rotation = SampleQuat(b.rotation, k, options.rotation);
+      }
+    }
     if (!b.scale.Empty()) pose.scale = SampleVec(b.scale, keys(b.scale.times, 2));
   }
 }
