@@ -1,6 +1,7 @@
 // Animation jobs per character and per frame: sampling two clips, blending, local-to-model and
 // the skinning palette for a 20-bone skeleton, controller evaluation for a crowd, loading the
-// player's model, and the whole animation pass of a crowd of the game's characters.
+// player's model, the whole animation pass of a crowd of the game's characters, and one moving
+// character's frame of transform bookkeeping around it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -49,6 +50,7 @@ AnimationClip Wave(float phase) {
     }
     clip.bones.push_back(ch);
   }
+  PrepareClip(clip);  // as a model asset does with its clips
   return clip;
 }
 
@@ -134,16 +136,11 @@ class ReachForward final : public Component {
   }
 };
 
-// One animation pass over N copies of the player: a blend tree of three of its clips, half of
-// them cross-fading into a fourth state, and hand IK on every tenth.
-void BM_Animate(benchmark::State& state) {
-  Engine engine;
-  Scene& scene = engine.ResetScene("Bench");
+// N copies of the player in a scene: a blend tree of three of its clips, half of them
+// cross-fading into a fourth state, and hand IK on every tenth. Empty when the model lacks clips.
+std::vector<GameObject*> PlaceCrowd(Scene& scene, int count) {
   auto model = LoadModelAsset(kPlayerModel, "Models/Player");
-  if (model->data.clips.size() < 3) {
-    state.SkipWithError("the player model has fewer than three clips");
-    return;
-  }
+  if (model->data.clips.size() < 3) return {};
   auto asset = std::make_shared<ControllerAsset>();
   asset->parameters = {{.name = "Speed", .type = ParameterType::Float},
                        {.name = "Fade", .type = ParameterType::Bool}};
@@ -160,7 +157,7 @@ void BM_Animate(benchmark::State& state) {
                               .duration = 1e6f});
   asset->layers.push_back(base);
   const PrefabRef prefab = MakeModelPrefab(model);
-  const int count = static_cast<int>(state.range(0));
+  std::vector<GameObject*> crowd;
   for (int i = 0; i < count; ++i) {
     GameObject* character = scene.Instantiate(*prefab);
     character->SetPosition({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
@@ -169,12 +166,54 @@ void BM_Animate(benchmark::State& state) {
     animator->SetFloat("Speed", 0.013f * static_cast<float>(i % 150));
     animator->SetBool("Fade", i % 2 == 0);
     if (i % 10 == 0) character->AddComponent<ReachForward>();
+    crowd.push_back(character);
+  }
+  scene.GetSystem<AnimatorSystem>().Run(Phase::Animation, 1.0f / 60.0f);  // bones bound
+  return crowd;
+}
+
+// One animation pass over a crowd of N.
+void BM_Animate(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ResetScene("Bench");
+  const int count = static_cast<int>(state.range(0));
+  if (PlaceCrowd(scene, count).empty()) {
+    state.SkipWithError("the player model has fewer than three clips");
+    return;
   }
   AnimatorSystem& animation = scene.GetSystem<AnimatorSystem>();
-  animation.Run(Phase::Animation, 1.0f / 60.0f);  // bones bound, transitions started
   for (auto _ : state) animation.Run(Phase::Animation, 1.0f / 60.0f);
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_Animate)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// A frame of one walking character as the game has it: the crowd moves its top object, the
+// animation pass poses the bones, and physics reads every bone's version and placement (its
+// ragdoll's kinematic bodies follow them).
+void BM_MovedCharacterFrame(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ResetScene("Bench");
+  const std::vector<GameObject*> crowd = PlaceCrowd(scene, 1);
+  if (crowd.empty()) {
+    state.SkipWithError("the player model has fewer than three clips");
+    return;
+  }
+  GameObject* character = crowd.front();
+  std::vector<GameObject*> parts;
+  character->ForEachInHierarchy([&](GameObject& o) { parts.push_back(&o); });
+  AnimatorSystem& animation = scene.GetSystem<AnimatorSystem>();
+  float z = 0.0f;
+  for (auto _ : state) {
+    z += 0.05f;
+    character->SetPositionAndRotation({0, 0, z}, glm::angleAxis(0.01f * z, glm::vec3(0, 1, 0)));
+    animation.Run(Phase::Animation, 1.0f / 60.0f);
+    for (GameObject* part : parts) {
+      benchmark::DoNotOptimize(part->TransformVersion());
+      benchmark::DoNotOptimize(part->Position());
+    }
+  }
+  state.counters["objects"] = static_cast<double>(parts.size());
+}
+BENCHMARK(BM_MovedCharacterFrame);
 
 }  // namespace

@@ -284,8 +284,12 @@ void Animator::RunIK() {
   for (int layer : ikLayers) {
     if (layer < 0 || layer >= static_cast<int>(asset_->layers.size())) continue;
     any = true;
-    const std::vector<std::shared_ptr<Component>> components = GetGameObject().Components();
+    // A copy, as a hook may add or remove components; its storage is kept for the next frame.
+    std::vector<std::shared_ptr<Component>> components = std::move(hookScratch_);
+    components.assign(GetGameObject().Components().begin(), GetGameObject().Components().end());
     for (const auto& c : components) c->OnAnimatorIK(layer);
+    components.clear();
+    hookScratch_ = std::move(components);
     if (!state_) return;  // a hook removed the controller
   }
   if (!any || avatarRemoved_) return;

@@ -134,6 +134,7 @@ class Animator final : public Component {
   std::vector<BoneTransform> pose_;
   ControllerPoseScratch scratch_;
   std::array<IKGoal, 2> goals_{};
+  std::vector<std::shared_ptr<Component>> hookScratch_;  // the components the IK hooks go to
   std::set<std::string, std::less<>> warned_;
   AnimatorSystem* system_ = nullptr;
   friend class AnimatorSystem;

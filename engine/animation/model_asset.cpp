@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.hpp"
 #include "engine/animation/gltf_loader.hpp"
+#include "engine/animation/sampling.hpp"
 #include "engine/core/content_provider.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/render/material.hpp"
@@ -60,6 +61,7 @@ std::shared_ptr<ModelAsset> MakeModelAsset(ModelData data, std::string path) {
   asset->path = std::move(path);
   asset->data = std::move(data);
   asset->skeleton = asset->data.MakeSkeleton();
+  for (AnimationClip& clip : asset->data.clips) PrepareClip(clip);
   for (const ModelMaterial& m : asset->data.materials) {
     auto material = std::make_shared<Material>(m.name);
     material->SetColor("_Color", Color(m.baseColor));

@@ -27,6 +27,8 @@ void GameObject::MarkTransformDirty() {
   // Every change moves the version, even of an object already changed since its last read: a
   // system that wrote a placement and noted the version must still see a later change.
   ++transformVersion_;
+  // Noted objects have noted parents: below an unnoted one nothing waits for the change.
+  if (!versionNoted_) return;
   versionNoted_ = false;
   for (auto& child : children_)
     if (child->versionNoted_) child->MarkTransformDirty();

@@ -175,6 +175,12 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
+  // Next to the children: a change walks down through these two alone.
+  uint64_t transformVersion_ = 1;
+  // The current version was noted. Noted objects have noted parents; a change moves the
+  // versions of noted objects below it only: an unnoted one has moved since it was last noted,
+  // so a change above need not visit it or what lies below it.
+  mutable bool versionNoted_ = false;
   std::vector<std::shared_ptr<Component>> components_;
 
   glm::vec3 localPosition_{0.0f};
@@ -185,11 +191,6 @@ class GameObject : public Object {
   mutable glm::quat worldRotation_{1, 0, 0, 0};
   mutable glm::vec3 worldScale_{1.0f};
   mutable uint64_t worldVersion_ = 0;
-  uint64_t transformVersion_ = 1;
-  // The current version was noted. Noted objects have noted parents; a change moves the
-  // versions of noted objects below it only: an unnoted one has moved since it was last noted,
-  // so a change above need not visit it or what lies below it.
-  mutable bool versionNoted_ = false;
   bool tornDown_ = false;   // its destroy hooks ran; it leaves the tree with its batch
   bool unlinking_ = false;  // being taken out of its parent's children this moment
 };
