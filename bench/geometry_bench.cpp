@@ -123,6 +123,68 @@ BENCHMARK(BM_BreakWeapon)
     ->Args({4, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// A weapon as the game draws it: a short stroke swept into a thin double-sided tube of eight
+// sides, four copies tilted and turned about the throwing axis, merged into one mesh.
+ink::MeshData DrawnWeapon() {
+  std::vector<ink::SplinePoint> stroke;
+  for (int i = 0; i < 24; ++i) {
+    const float t = i / 23.0f;
+    ink::SplinePoint p;
+    p.position = 1.8f * glm::vec3(1.2f * t, 0.5f * std::sin(3.0f * t), 0.0f);
+    p.size = 0.5f;
+    stroke.push_back(p);
+  }
+  std::vector<ink::SplineSample> samples;
+  ink::Spline(stroke).Sample(1, samples);
+  ink::MeshData blade, weapon;
+  ink::SweepTube(samples, {.sides = 8, .radius = 0.3f, .caps = true, .doubleSided = true}, blade);
+  for (int copy = 0; copy < 4; ++copy) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f * copy), glm::vec3(0, 1, 0));
+    turn = glm::rotate(turn, glm::radians(50.0f), glm::vec3(1, 0, 0));
+    for (const glm::vec3& v : blade.vertices) {
+      weapon.vertices.push_back(glm::vec3(turn * glm::vec4(v, 1.0f)));
+    }
+  }
+  return weapon;
+}
+
+// One break of the drawn weapon where it strikes (out along a blade), with the game's settings:
+// the cut around the point, the pieces' objects, colliders and bodies, and their first step.
+void BM_BreakDrawnWeaponAtPoint(benchmark::State& state) {
+  const ink::MeshData weapon = DrawnWeapon();
+  const glm::vec3 strike = weapon.vertices[weapon.vertices.size() / 5];
+  auto mesh = std::make_shared<ink::Mesh>("Weapon");
+  mesh->SetVertices(weapon.vertices);
+  size_t pieces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      ink::Engine engine;
+      ink::Scene& scene = engine.ActiveScene();
+      ink::GameObject* object = scene.CreateObject("Weapon");
+      object->AddComponent<ink::MeshFilter>()->mesh = mesh;
+      object->AddComponent<ink::MeshRenderer>()->sharedMaterial = std::make_shared<ink::Material>();
+      object->AddComponent<ink::MeshCollider>()->SetPoints(
+          ink::ReduceToHullPoints(weapon.vertices));
+      object->AddComponent<ink::RigidBody>()->useGravity = false;
+      auto* fracture = object->AddComponent<ink::PreFracturedGeometry>();
+      fracture->fractureRadius = 0.3f;
+      fracture->numberOfPieces = 10;
+      fracture->iterations = 1;
+      engine.Frame(engine.Time().fixedDeltaTime);
+      state.ResumeTiming();
+      ink::GameObject* root = fracture->Break(strike);
+      engine.Frame(engine.Time().fixedDeltaTime);
+      state.PauseTiming();
+      pieces = root ? root->ChildCount() : 0;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["points"] = static_cast<double>(weapon.vertices.size());
+  state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_BreakDrawnWeaponAtPoint)->Unit(benchmark::kMicrosecond);
+
 // The hull the fracture cuts and the collider needs, of the whole weapon.
 void BM_WeaponHull(benchmark::State& state) {
   const ink::MeshData weapon = Weapon(static_cast<int>(state.range(0)));
