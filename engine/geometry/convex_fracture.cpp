@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include <voro++.hh>
 
@@ -52,9 +53,11 @@ void MoveCell(voro::voronoicell& cell, const glm::dvec3& offset) {
   }
 }
 
-// Each seed's Voronoi cell within the hull, in seed order. voro++ copies cells only from a
-// non-const source, hence the plain reference.
-std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, const std::vector<glm::dvec3>& seeds) {
+// Each seed's Voronoi cell within the hull, in seed order; `withFaces` also keeps each cell's
+// vertices and faces (a relaxation pass needs only the centroids). voro++ copies cells only from
+// a non-const source, hence the plain reference.
+std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, const std::vector<glm::dvec3>& seeds,
+                               bool withFaces) {
   std::vector<Cell> cells;
   cells.reserve(seeds.size());
   voro::voronoicell cell;
@@ -82,13 +85,16 @@ std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, const std::vector<gl
     if (!alive) continue;
     Cell out;
     out.id = static_cast<int>(i);
+    out.volume = cell.volume();
+    if (out.volume <= 0.0) continue;
     double cx, cy, cz;
     cell.centroid(cx, cy, cz);
     out.centroid = seed + glm::dvec3(cx, cy, cz);
-    out.volume = cell.volume();
-    cell.vertices(seed.x, seed.y, seed.z, out.vertices);
-    cell.face_vertices(out.faces);
-    if (out.volume > 0.0) cells.push_back(std::move(out));
+    if (withFaces) {
+      cell.vertices(seed.x, seed.y, seed.z, out.vertices);
+      cell.face_vertices(out.faces);
+    }
+    cells.push_back(std::move(out));
   }
   return cells;
 }
@@ -143,21 +149,30 @@ glm::dvec3 FaceNormal(const std::vector<double>& v, const int* face, int count) 
 }
 
 // voro++ leaves vertices a hair apart where a wall grazes a corner; welding them avoids sliver
-// triangles whose normals are noise.
+// triangles whose normals are noise. Each vertex takes the id of the first earlier vertex within
+// the weld distance; only vertices close in x are compared (sorted by x), not every pair.
 std::vector<int> WeldedVertexIds(const std::vector<double>& v) {
   constexpr double kWeld2 = 1e-12;  // (1e-6 of the hull's size) squared
+  constexpr double kWindow = 1e-5;  // wider than the weld distance: a filter, not the test
   const int count = static_cast<int>(v.size() / 3);
+  std::vector<int> byX(count);
+  for (int i = 0; i < count; ++i) byX[i] = i;
+  std::sort(byX.begin(), byX.end(), [&v](int a, int b) { return v[3 * a] < v[3 * b]; });
+  std::vector<int> rank(count);
+  for (int k = 0; k < count; ++k) rank[byX[k]] = k;
   std::vector<int> ids(count);
   for (int i = 0; i < count; ++i) {
-    ids[i] = i;
-    for (int j = 0; j < i; ++j) {
+    const double x = v[3 * i];
+    int first = i;
+    auto consider = [&](int j) {
+      if (j >= first) return;
       const double dx = v[3 * i] - v[3 * j], dy = v[3 * i + 1] - v[3 * j + 1],
                    dz = v[3 * i + 2] - v[3 * j + 2];
-      if (dx * dx + dy * dy + dz * dz < kWeld2) {
-        ids[i] = ids[j];
-        break;
-      }
-    }
+      if (dx * dx + dy * dy + dz * dz < kWeld2) first = j;
+    };
+    for (int k = rank[i] - 1; k >= 0 && x - v[3 * byX[k]] <= kWindow; --k) consider(byX[k]);
+    for (int k = rank[i] + 1; k < count && v[3 * byX[k]] - x <= kWindow; ++k) consider(byX[k]);
+    ids[i] = first == i ? i : ids[first];
   }
   return ids;
 }
@@ -182,15 +197,27 @@ void SimpleLoops(std::vector<int> face, std::vector<std::vector<int>>& out) {
   if (face.size() >= 3) out.push_back(std::move(face));
 }
 
-// Every edge once in each direction: a closed surface wound one way.
-bool ClosedAndConsistent(std::vector<std::pair<int, int>>& edges) {
-  std::sort(edges.begin(), edges.end());
-  for (size_t i = 0; i < edges.size(); ++i) {
-    if (i + 1 < edges.size() && edges[i] == edges[i + 1]) return false;
-    if (!std::binary_search(edges.begin(), edges.end(),
-                            std::pair(edges[i].second, edges[i].first))) {
-      return false;
+// Every edge once in each direction: a closed surface wound one way. Vertex ids are below
+// `vertexCount`; each vertex's outgoing edges are grouped so that lookups stay local.
+bool ClosedAndConsistent(const std::vector<std::pair<int, int>>& edges, int vertexCount) {
+  std::vector<int> start(vertexCount + 1, 0);
+  for (const auto& [from, to] : edges) ++start[from + 1];
+  for (int i = 0; i < vertexCount; ++i) start[i + 1] += start[i];
+  std::vector<int> targets(edges.size());
+  std::vector<int> filled(start.begin(), start.end() - 1);
+  for (const auto& [from, to] : edges) targets[filled[from]++] = to;
+  auto outgoing = [&](int from) {
+    return std::span<const int>(targets.data() + start[from], targets.data() + start[from + 1]);
+  };
+  for (int from = 0; from < vertexCount; ++from) {
+    const std::span<const int> out = outgoing(from);
+    for (size_t a = 0; a < out.size(); ++a) {
+      if (std::find(out.begin() + a + 1, out.end(), out[a]) != out.end()) return false;
     }
+  }
+  for (const auto& [from, to] : edges) {
+    const std::span<const int> back = outgoing(to);
+    if (std::find(back.begin(), back.end(), from) == back.end()) return false;
   }
   return true;
 }
@@ -265,12 +292,23 @@ FracturePiece BuildPiece(const Cell& cell, const UnitFrame& frame, const glm::ve
     for (int i = 0; i < cell.faces[at]; ++i) outline.push_back(welded[cell.faces[at + 1 + i]]);
     SimpleLoops(outline, loops);
   }
+  size_t cornerCount = 0, triangleCount = 0;
+  for (const std::vector<int>& face : loops) {
+    cornerCount += face.size();
+    triangleCount += face.size() - 2;
+  }
+  mesh.vertices.reserve(cornerCount);
+  mesh.normals.reserve(cornerCount);
+  mesh.uvs.reserve(cornerCount);
+  mesh.colors.reserve(cornerCount);
+  mesh.indices.reserve(3 * triangleCount);
   std::vector<glm::dvec3> corners;
   std::vector<std::pair<int, int>> edges;
+  edges.reserve(cornerCount);
   for (std::vector<int>& face : loops) {
     if (!face.empty()) AddFace(v, face, cell.centroid, frame, color, corners, edges, mesh);
   }
-  if (!ClosedAndConsistent(edges)) {
+  if (!ClosedAndConsistent(edges, static_cast<int>(welded.size()))) {
     // Nearly coplanar hull faces can leave voro++ faces that overlap along an edge; the exact
     // hull of the cell's corners is the same solid with clean faces.
     std::vector<glm::vec3> points;
@@ -331,11 +369,12 @@ std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSe
                                             frame.ToUnit(mean), settings, frame, random);
   voro::voronoicell hullCell;
   InitHullCell(planes, hullCell);
-  std::vector<Cell> cells = ComputeCells(hullCell, seeds);
-  for (int pass = 0; pass < settings.relaxIterations && !cells.empty(); ++pass) {
+  const int passes = settings.relaxIterations;
+  std::vector<Cell> cells = ComputeCells(hullCell, seeds, passes == 0);
+  for (int pass = 0; pass < passes && !cells.empty(); ++pass) {
     seeds.clear();
     for (const Cell& cell : cells) seeds.push_back(cell.centroid);
-    cells = ComputeCells(hullCell, seeds);
+    cells = ComputeCells(hullCell, seeds, pass + 1 == passes);
   }
 
   std::vector<FracturePiece> pieces;
