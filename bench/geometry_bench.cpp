@@ -148,42 +148,57 @@ ink::MeshData DrawnWeapon() {
   return weapon;
 }
 
-// One break of the drawn weapon where it strikes (out along a blade), with the game's settings:
-// the cut around the point, the pieces' objects, colliders and bodies, and their first step.
+// The drawn weapon breaking where it strikes (out along a blade), with the game's settings: the
+// cut around the point, the pieces' objects, colliders and bodies, and their first step. A large
+// weapon flies as three copies sharing one mesh, and each copy can break.
 void BM_BreakDrawnWeaponAtPoint(benchmark::State& state) {
   const ink::MeshData weapon = DrawnWeapon();
   const glm::vec3 strike = weapon.vertices[weapon.vertices.size() / 5];
-  auto mesh = std::make_shared<ink::Mesh>("Weapon");
-  mesh->SetVertices(weapon.vertices);
+  const int copies = static_cast<int>(state.range(0));
   size_t pieces = 0;
   for (auto _ : state) {
     state.PauseTiming();
     {
+      // A new drawing every time, as in the game: nothing is known about its mesh yet.
+      auto mesh = std::make_shared<ink::Mesh>("Weapon");
+      mesh->SetVertices(weapon.vertices);
+      const std::vector<glm::vec3> hullPoints = ink::ReduceToHullPoints(weapon.vertices);
       ink::Engine engine;
       ink::Scene& scene = engine.ActiveScene();
-      ink::GameObject* object = scene.CreateObject("Weapon");
-      object->AddComponent<ink::MeshFilter>()->mesh = mesh;
-      object->AddComponent<ink::MeshRenderer>()->sharedMaterial = std::make_shared<ink::Material>();
-      object->AddComponent<ink::MeshCollider>()->SetPoints(
-          ink::ReduceToHullPoints(weapon.vertices));
-      object->AddComponent<ink::RigidBody>()->useGravity = false;
-      auto* fracture = object->AddComponent<ink::PreFracturedGeometry>();
-      fracture->fractureRadius = 0.3f;
-      fracture->numberOfPieces = 10;
-      fracture->iterations = 1;
+      std::vector<ink::PreFracturedGeometry*> fractures;
+      for (int copy = 0; copy < copies; ++copy) {
+        ink::GameObject* object = scene.CreateObject("Weapon");
+        object->SetPosition({10.0f * static_cast<float>(copy), 0.0f, 0.0f});
+        object->AddComponent<ink::MeshFilter>()->mesh = mesh;
+        object->AddComponent<ink::MeshRenderer>()->sharedMaterial =
+            std::make_shared<ink::Material>();
+        object->AddComponent<ink::MeshCollider>()->SetPoints(hullPoints);
+        object->AddComponent<ink::RigidBody>()->useGravity = false;
+        auto* fracture = object->AddComponent<ink::PreFracturedGeometry>();
+        fracture->fractureRadius = 0.3f;
+        fracture->numberOfPieces = 10;
+        fracture->iterations = 1;
+        fractures.push_back(fracture);
+      }
       engine.Frame(engine.Time().fixedDeltaTime);
       state.ResumeTiming();
-      ink::GameObject* root = fracture->Break(strike);
+      pieces = 0;
+      for (ink::PreFracturedGeometry* fracture : fractures) {
+        if (ink::GameObject* root = fracture->Break(strike)) pieces += root->ChildCount();
+      }
       engine.Frame(engine.Time().fixedDeltaTime);
       state.PauseTiming();
-      pieces = root ? root->ChildCount() : 0;
     }
     state.ResumeTiming();
   }
   state.counters["points"] = static_cast<double>(weapon.vertices.size());
   state.counters["pieces"] = static_cast<double>(pieces);
 }
-BENCHMARK(BM_BreakDrawnWeaponAtPoint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BreakDrawnWeaponAtPoint)
+    ->ArgName("copies")
+    ->Arg(1)
+    ->Arg(3)
+    ->Unit(benchmark::kMicrosecond);
 
 // The hull the fracture cuts and the collider needs, of the whole weapon.
 void BM_WeaponHull(benchmark::State& state) {

@@ -341,9 +341,15 @@ ConvexHull PaddedBoxHull(std::span<const glm::vec3> points) {
 
 }  // namespace
 
-std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSettings& settings,
-                                        const Random01& random) {
-  if (!hull.IsSolid()) return {};
+struct PreparedHull::State {
+  UnitFrame frame;
+  std::vector<glm::dvec4> planes;  // unit frame
+  glm::dvec3 lo{0.0}, hi{0.0};     // the hull's bounds, unit frame
+  glm::dvec3 mean{0.0};            // the mean of its corners, unit frame: a seed that always fits
+  voro::voronoicell cell;          // copied (never changed) for every piece
+};
+
+PreparedHull::PreparedHull(const ConvexHull& hull) : state_(std::make_unique<State>()) {
   glm::dvec3 lo(hull.points[0]), hi(hull.points[0]);
   glm::dvec3 mean(0.0);
   for (const glm::vec3& p : hull.points) {
@@ -351,36 +357,51 @@ std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSe
     mean += glm::dvec3(p);
   }
   mean /= static_cast<double>(hull.points.size());
-  UnitFrame frame;
+  UnitFrame& frame = state_->frame;
   // voro++ builds a cell around its centre, so the frame's origin must lie inside the hull: the
   // mean of the hull's corners does, the middle of a bent blade's bounding box need not.
   frame.centre = mean;
   const double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
   frame.scale = extent > 0.0 ? 1.0 / extent : 1.0;
 
-  std::vector<glm::dvec4> planes;
+  std::vector<glm::dvec4>& planes = state_->planes;
   planes.reserve(hull.planes.size());
   for (const glm::vec4& plane : hull.planes) {
     const glm::dvec3 n(plane);
     planes.emplace_back(n, (plane.w - glm::dot(n, frame.centre)) * frame.scale);
   }
+  state_->lo = frame.ToUnit(lo);
+  state_->hi = frame.ToUnit(hi);
+  state_->mean = frame.ToUnit(mean);
+  InitHullCell(planes, state_->cell);
+}
 
-  std::vector<glm::dvec3> seeds = DrawSeeds(planes, frame.ToUnit(lo), frame.ToUnit(hi),
-                                            frame.ToUnit(mean), settings, frame, random);
-  voro::voronoicell hullCell;
-  InitHullCell(planes, hullCell);
+PreparedHull::~PreparedHull() = default;
+
+std::vector<FracturePiece> FracturePrepared(const PreparedHull& hull,
+                                            const FractureSettings& settings,
+                                            const Random01& random) {
+  PreparedHull::State& state = hull.Get();
+  std::vector<glm::dvec3> seeds =
+      DrawSeeds(state.planes, state.lo, state.hi, state.mean, settings, state.frame, random);
   const int passes = settings.relaxIterations;
-  std::vector<Cell> cells = ComputeCells(hullCell, seeds, passes == 0);
+  std::vector<Cell> cells = ComputeCells(state.cell, seeds, passes == 0);
   for (int pass = 0; pass < passes && !cells.empty(); ++pass) {
     seeds.clear();
     for (const Cell& cell : cells) seeds.push_back(cell.centroid);
-    cells = ComputeCells(hullCell, seeds, pass + 1 == passes);
+    cells = ComputeCells(state.cell, seeds, pass + 1 == passes);
   }
 
   std::vector<FracturePiece> pieces;
   pieces.reserve(cells.size());
-  for (const Cell& cell : cells) pieces.push_back(BuildPiece(cell, frame, settings.color));
+  for (const Cell& cell : cells) pieces.push_back(BuildPiece(cell, state.frame, settings.color));
   return pieces;
+}
+
+std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSettings& settings,
+                                        const Random01& random) {
+  if (!hull.IsSolid()) return {};
+  return FracturePrepared(PreparedHull(hull), settings, random);
 }
 
 std::vector<FracturePiece> FractureConvex(std::span<const glm::vec3> points,
