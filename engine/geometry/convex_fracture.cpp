@@ -155,11 +155,11 @@ std::vector<int> WeldedVertexIds(const std::vector<double>& v) {
   constexpr double kWeld2 = 1e-12;  // (1e-6 of the hull's size) squared
   constexpr double kWindow = 1e-5;  // wider than the weld distance: a filter, not the test
   const int count = static_cast<int>(v.size() / 3);
-  std::vector<int> byX(count);
-  for (int i = 0; i < count; ++i) byX[i] = i;
-  std::sort(byX.begin(), byX.end(), [&v](int a, int b) { return v[3 * a] < v[3 * b]; });
+  std::vector<std::pair<double, int>> byX(count);
+  for (int i = 0; i < count; ++i) byX[i] = {v[3 * i], i};
+  std::sort(byX.begin(), byX.end());
   std::vector<int> rank(count);
-  for (int k = 0; k < count; ++k) rank[byX[k]] = k;
+  for (int k = 0; k < count; ++k) rank[byX[k].second] = k;
   std::vector<int> ids(count);
   for (int i = 0; i < count; ++i) {
     const double x = v[3 * i];
@@ -170,8 +170,9 @@ std::vector<int> WeldedVertexIds(const std::vector<double>& v) {
                    dz = v[3 * i + 2] - v[3 * j + 2];
       if (dx * dx + dy * dy + dz * dz < kWeld2) first = j;
     };
-    for (int k = rank[i] - 1; k >= 0 && x - v[3 * byX[k]] <= kWindow; --k) consider(byX[k]);
-    for (int k = rank[i] + 1; k < count && v[3 * byX[k]] - x <= kWindow; ++k) consider(byX[k]);
+    for (int k = rank[i] - 1; k >= 0 && x - byX[k].first <= kWindow; --k) consider(byX[k].second);
+    for (int k = rank[i] + 1; k < count && byX[k].first - x <= kWindow; ++k)
+      consider(byX[k].second);
     ids[i] = first == i ? i : ids[first];
   }
   return ids;
@@ -230,12 +231,16 @@ int BestFanApex(const std::vector<glm::dvec3>& polygon, const glm::dvec3& normal
   int best = 0;
   double bestArea = -std::numeric_limits<double>::max();
   for (int apex = 0; apex < count && count > 3; ++apex) {
+    const glm::dvec3& a = polygon[apex];
     double thinnest = std::numeric_limits<double>::max();
+    int next = apex + 1 == count ? 0 : apex + 1;
     for (int i = 1; i + 1 < count; ++i) {
-      const glm::dvec3& a = polygon[apex];
-      const glm::dvec3 e1 = polygon[(apex + i) % count] - a;
-      const glm::dvec3 e2 = polygon[(apex + i + 1) % count] - a;
+      const int after = next + 1 == count ? 0 : next + 1;
+      const glm::dvec3 e1 = polygon[next] - a;
+      const glm::dvec3 e2 = polygon[after] - a;
       thinnest = std::min(thinnest, glm::dot(glm::cross(e1, e2), normal));
+      if (thinnest <= bestArea) break;  // this fan can no longer beat the best one
+      next = after;
     }
     if (thinnest > bestArea) bestArea = thinnest, best = apex;
   }
