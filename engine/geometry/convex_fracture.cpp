@@ -53,14 +53,13 @@ void MoveCell(voro::voronoicell& cell, const glm::dvec3& offset) {
   }
 }
 
-// Each seed's Voronoi cell within the hull, in seed order; `withFaces` also keeps each cell's
-// vertices and faces (a relaxation pass needs only the centroids). voro++ copies cells only from
-// a non-const source, hence the plain reference.
-std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, const std::vector<glm::dvec3>& seeds,
-                               bool withFaces) {
+// Each seed's Voronoi cell within the hull, in seed order, worked out in `cell`; `withFaces` also
+// keeps each cell's vertices and faces (a relaxation pass needs only the centroids). voro++ copies
+// cells only from a non-const source, hence the plain reference.
+std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, voro::voronoicell& cell,
+                               const std::vector<glm::dvec3>& seeds, bool withFaces) {
   std::vector<Cell> cells;
   cells.reserve(seeds.size());
-  voro::voronoicell cell;
   std::vector<std::pair<double, size_t>> byDistance;
   for (size_t i = 0; i < seeds.size(); ++i) {
     const glm::dvec3& seed = seeds[i];
@@ -352,6 +351,7 @@ struct PreparedHull::State {
   glm::dvec3 lo{0.0}, hi{0.0};     // the hull's bounds, unit frame
   glm::dvec3 mean{0.0};            // the mean of its corners, unit frame: a seed that always fits
   voro::voronoicell cell;          // copied (never changed) for every piece
+  voro::voronoicell scratch;       // where each piece's cell is cut, its memory kept between cuts
 };
 
 PreparedHull::PreparedHull(const ConvexHull& hull) : state_(std::make_unique<State>()) {
@@ -390,11 +390,11 @@ std::vector<FracturePiece> FracturePrepared(const PreparedHull& hull,
   std::vector<glm::dvec3> seeds =
       DrawSeeds(state.planes, state.lo, state.hi, state.mean, settings, state.frame, random);
   const int passes = settings.relaxIterations;
-  std::vector<Cell> cells = ComputeCells(state.cell, seeds, passes == 0);
+  std::vector<Cell> cells = ComputeCells(state.cell, state.scratch, seeds, passes == 0);
   for (int pass = 0; pass < passes && !cells.empty(); ++pass) {
     seeds.clear();
     for (const Cell& cell : cells) seeds.push_back(cell.centroid);
-    cells = ComputeCells(state.cell, seeds, pass + 1 == passes);
+    cells = ComputeCells(state.cell, state.scratch, seeds, pass + 1 == passes);
   }
 
   std::vector<FracturePiece> pieces;

@@ -56,14 +56,15 @@ T* GetOrAdd(GameObject& object) {
   return object.AddComponent<T>();
 }
 
-std::shared_ptr<Mesh> PieceMesh(const FracturePiece& piece, const std::string& name) {
+// The piece's arrays move into the mesh: the cut made them for it alone.
+std::shared_ptr<Mesh> PieceMesh(MeshData&& data, const std::string& name) {
   // The vertices lie around the piece's centre: its object sits there, as does its centre of mass.
   auto mesh = std::make_shared<Mesh>(name);
-  mesh->SetVertices(piece.mesh.vertices);
-  mesh->SetNormals(piece.mesh.normals);
-  mesh->SetUvs(piece.mesh.uvs);
-  mesh->SetColors(std::span<const glm::vec4>(piece.mesh.colors));
-  mesh->SetTriangles(piece.mesh.indices);
+  mesh->SetVertices(std::move(data.vertices));
+  mesh->SetNormals(std::move(data.normals));
+  mesh->SetUvs(std::move(data.uvs));
+  mesh->SetColors(std::span<const glm::vec4>(data.colors));
+  mesh->SetTriangles(std::move(data.indices));
   return mesh;
 }
 
@@ -108,8 +109,8 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
   Random& random = Rand();
   const Random01 random01 = [&random] { return random.Value(); };
   const std::shared_ptr<const PreparedHull> hull = ownMesh ? PreparedMeshHull(*ownMesh) : nullptr;
-  const std::vector<FracturePiece> pieces = hull ? FracturePrepared(*hull, settings, random01)
-                                                 : FractureConvex(points, settings, random01);
+  std::vector<FracturePiece> pieces = hull ? FracturePrepared(*hull, settings, random01)
+                                           : FractureConvex(points, settings, random01);
   if (pieces.empty()) return false;
 
   // Pieces are laid out in the object's own coordinates under the holder; Break puts the holder
@@ -136,7 +137,7 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
   for (const FracturePiece& piece : pieces) totalVolume += piece.volume;
 
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const FracturePiece& piece = pieces[i];
+    FracturePiece& piece = pieces[i];
     const std::string name = self.Name() + " Piece " + std::to_string(i);
     GameObject* object = fractureTemplate ? GetScene().Instantiate(*fractureTemplate, holder)
                                           : GetScene().CreateObject(name, holder);
@@ -146,7 +147,7 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
     object->SetLocalRotation(glm::quat(1, 0, 0, 0));
     object->SetLocalScale(glm::vec3(1.0f));
 
-    std::shared_ptr<Mesh> mesh = PieceMesh(piece, name);
+    std::shared_ptr<Mesh> mesh = PieceMesh(std::move(piece.mesh), name);
     GetOrAdd<MeshFilter>(*object)->mesh = mesh;
     MeshRenderer* renderer = GetOrAdd<MeshRenderer>(*object);
     if (!renderer->sharedMaterial) renderer->sharedMaterial = material;
