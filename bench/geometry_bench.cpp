@@ -92,11 +92,12 @@ BENCHMARK(BM_Fracture)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMicrosecond);
 void BM_BreakWeapon(benchmark::State& state) {
   const ink::MeshData weapon = Weapon(static_cast<int>(state.range(0)));
   const bool cutAhead = state.range(1) != 0;
-  auto mesh = std::make_shared<ink::Mesh>("Weapon");
-  mesh->SetVertices(weapon.vertices);
   for (auto _ : state) {
     state.PauseTiming();
     {
+      // A mesh of its own each time: the cut keeps the hulls of meshes it has already cut.
+      auto mesh = std::make_shared<ink::Mesh>("Weapon");
+      mesh->SetVertices(weapon.vertices);
       ink::Engine engine;
       ink::Scene& scene = engine.ActiveScene();
       ink::GameObject* object = scene.CreateObject("Weapon");
