@@ -92,11 +92,12 @@ BENCHMARK(BM_Fracture)->Arg(1)->Arg(4)->Arg(10)->Unit(benchmark::kMicrosecond);
 void BM_BreakWeapon(benchmark::State& state) {
   const ink::MeshData weapon = Weapon(static_cast<int>(state.range(0)));
   const bool cutAhead = state.range(1) != 0;
-  auto mesh = std::make_shared<ink::Mesh>("Weapon");
-  mesh->SetVertices(weapon.vertices);
   for (auto _ : state) {
     state.PauseTiming();
     {
+      // A mesh of its own each time: the cut keeps the hulls of meshes it has already cut.
+      auto mesh = std::make_shared<ink::Mesh>("Weapon");
+      mesh->SetVertices(weapon.vertices);
       ink::Engine engine;
       ink::Scene& scene = engine.ActiveScene();
       ink::GameObject* object = scene.CreateObject("Weapon");
@@ -121,6 +122,83 @@ BENCHMARK(BM_BreakWeapon)
     ->Args({1, 0})
     ->Args({4, 0})
     ->Args({4, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+// A weapon as the game draws it: a short stroke swept into a thin double-sided tube of eight
+// sides, four copies tilted and turned about the throwing axis, merged into one mesh.
+ink::MeshData DrawnWeapon() {
+  std::vector<ink::SplinePoint> stroke;
+  for (int i = 0; i < 24; ++i) {
+    const float t = i / 23.0f;
+    ink::SplinePoint p;
+    p.position = 1.8f * glm::vec3(1.2f * t, 0.5f * std::sin(3.0f * t), 0.0f);
+    p.size = 0.5f;
+    stroke.push_back(p);
+  }
+  std::vector<ink::SplineSample> samples;
+  ink::Spline(stroke).Sample(1, samples);
+  ink::MeshData blade, weapon;
+  ink::SweepTube(samples, {.sides = 8, .radius = 0.3f, .caps = true, .doubleSided = true}, blade);
+  for (int copy = 0; copy < 4; ++copy) {
+    glm::mat4 turn = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f * copy), glm::vec3(0, 1, 0));
+    turn = glm::rotate(turn, glm::radians(50.0f), glm::vec3(1, 0, 0));
+    for (const glm::vec3& v : blade.vertices) {
+      weapon.vertices.push_back(glm::vec3(turn * glm::vec4(v, 1.0f)));
+    }
+  }
+  return weapon;
+}
+
+// The drawn weapon breaking where it strikes (out along a blade), with the game's settings: the
+// cut around the point, the pieces' objects, colliders and bodies, and their first step. A large
+// weapon flies as three copies sharing one mesh, and each copy can break.
+void BM_BreakDrawnWeaponAtPoint(benchmark::State& state) {
+  const ink::MeshData weapon = DrawnWeapon();
+  const glm::vec3 strike = weapon.vertices[weapon.vertices.size() / 5];
+  const int copies = static_cast<int>(state.range(0));
+  size_t pieces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      // A new drawing every time, as in the game: nothing is known about its mesh yet.
+      auto mesh = std::make_shared<ink::Mesh>("Weapon");
+      mesh->SetVertices(weapon.vertices);
+      const std::vector<glm::vec3> hullPoints = ink::ReduceToHullPoints(weapon.vertices);
+      ink::Engine engine;
+      ink::Scene& scene = engine.ActiveScene();
+      std::vector<ink::PreFracturedGeometry*> fractures;
+      for (int copy = 0; copy < copies; ++copy) {
+        ink::GameObject* object = scene.CreateObject("Weapon");
+        object->SetPosition({10.0f * static_cast<float>(copy), 0.0f, 0.0f});
+        object->AddComponent<ink::MeshFilter>()->mesh = mesh;
+        object->AddComponent<ink::MeshRenderer>()->sharedMaterial =
+            std::make_shared<ink::Material>();
+        object->AddComponent<ink::MeshCollider>()->SetPoints(hullPoints);
+        object->AddComponent<ink::RigidBody>()->useGravity = false;
+        auto* fracture = object->AddComponent<ink::PreFracturedGeometry>();
+        fracture->fractureRadius = 0.3f;
+        fracture->numberOfPieces = 10;
+        fracture->iterations = 1;
+        fractures.push_back(fracture);
+      }
+      engine.Frame(engine.Time().fixedDeltaTime);
+      state.ResumeTiming();
+      pieces = 0;
+      for (ink::PreFracturedGeometry* fracture : fractures) {
+        if (ink::GameObject* root = fracture->Break(strike)) pieces += root->ChildCount();
+      }
+      engine.Frame(engine.Time().fixedDeltaTime);
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+  state.counters["points"] = static_cast<double>(weapon.vertices.size());
+  state.counters["pieces"] = static_cast<double>(pieces);
+}
+BENCHMARK(BM_BreakDrawnWeaponAtPoint)
+    ->ArgName("copies")
+    ->Arg(1)
+    ->Arg(3)
     ->Unit(benchmark::kMicrosecond);
 
 // The hull the fracture cuts and the collider needs, of the whole weapon.

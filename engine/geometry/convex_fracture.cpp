@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include <voro++.hh>
 
@@ -52,12 +53,13 @@ void MoveCell(voro::voronoicell& cell, const glm::dvec3& offset) {
   }
 }
 
-// Each seed's Voronoi cell within the hull, in seed order. voro++ copies cells only from a
-// non-const source, hence the plain reference.
-std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, const std::vector<glm::dvec3>& seeds) {
+// Each seed's Voronoi cell within the hull, in seed order, worked out in `cell`; `withFaces` also
+// keeps each cell's vertices and faces (a relaxation pass needs only the centroids). voro++ copies
+// cells only from a non-const source, hence the plain reference.
+std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, voro::voronoicell& cell,
+                               const std::vector<glm::dvec3>& seeds, bool withFaces) {
   std::vector<Cell> cells;
   cells.reserve(seeds.size());
-  voro::voronoicell cell;
   std::vector<std::pair<double, size_t>> byDistance;
   for (size_t i = 0; i < seeds.size(); ++i) {
     const glm::dvec3& seed = seeds[i];
@@ -82,13 +84,16 @@ std::vector<Cell> ComputeCells(voro::voronoicell& hullCell, const std::vector<gl
     if (!alive) continue;
     Cell out;
     out.id = static_cast<int>(i);
+    out.volume = cell.volume();
+    if (out.volume <= 0.0) continue;
     double cx, cy, cz;
     cell.centroid(cx, cy, cz);
     out.centroid = seed + glm::dvec3(cx, cy, cz);
-    out.volume = cell.volume();
-    cell.vertices(seed.x, seed.y, seed.z, out.vertices);
-    cell.face_vertices(out.faces);
-    if (out.volume > 0.0) cells.push_back(std::move(out));
+    if (withFaces) {
+      cell.vertices(seed.x, seed.y, seed.z, out.vertices);
+      cell.face_vertices(out.faces);
+    }
+    cells.push_back(std::move(out));
   }
   return cells;
 }
@@ -143,21 +148,31 @@ glm::dvec3 FaceNormal(const std::vector<double>& v, const int* face, int count) 
 }
 
 // voro++ leaves vertices a hair apart where a wall grazes a corner; welding them avoids sliver
-// triangles whose normals are noise.
+// triangles whose normals are noise. Each vertex takes the id of the first earlier vertex within
+// the weld distance; only vertices close in x are compared (sorted by x), not every pair.
 std::vector<int> WeldedVertexIds(const std::vector<double>& v) {
   constexpr double kWeld2 = 1e-12;  // (1e-6 of the hull's size) squared
+  constexpr double kWindow = 1e-5;  // wider than the weld distance: a filter, not the test
   const int count = static_cast<int>(v.size() / 3);
+  std::vector<std::pair<double, int>> byX(count);
+  for (int i = 0; i < count; ++i) byX[i] = {v[3 * i], i};
+  std::sort(byX.begin(), byX.end());
+  std::vector<int> rank(count);
+  for (int k = 0; k < count; ++k) rank[byX[k].second] = k;
   std::vector<int> ids(count);
   for (int i = 0; i < count; ++i) {
-    ids[i] = i;
-    for (int j = 0; j < i; ++j) {
+    const double x = v[3 * i];
+    int first = i;
+    auto consider = [&](int j) {
+      if (j >= first) return;
       const double dx = v[3 * i] - v[3 * j], dy = v[3 * i + 1] - v[3 * j + 1],
                    dz = v[3 * i + 2] - v[3 * j + 2];
-      if (dx * dx + dy * dy + dz * dz < kWeld2) {
-        ids[i] = ids[j];
-        break;
-      }
-    }
+      if (dx * dx + dy * dy + dz * dz < kWeld2) first = j;
+    };
+    for (int k = rank[i] - 1; k >= 0 && x - byX[k].first <= kWindow; --k) consider(byX[k].second);
+    for (int k = rank[i] + 1; k < count && byX[k].first - x <= kWindow; ++k)
+      consider(byX[k].second);
+    ids[i] = first == i ? i : ids[first];
   }
   return ids;
 }
@@ -182,15 +197,27 @@ void SimpleLoops(std::vector<int> face, std::vector<std::vector<int>>& out) {
   if (face.size() >= 3) out.push_back(std::move(face));
 }
 
-// Every edge once in each direction: a closed surface wound one way.
-bool ClosedAndConsistent(std::vector<std::pair<int, int>>& edges) {
-  std::sort(edges.begin(), edges.end());
-  for (size_t i = 0; i < edges.size(); ++i) {
-    if (i + 1 < edges.size() && edges[i] == edges[i + 1]) return false;
-    if (!std::binary_search(edges.begin(), edges.end(),
-                            std::pair(edges[i].second, edges[i].first))) {
-      return false;
+// Every edge once in each direction: a closed surface wound one way. Vertex ids are below
+// `vertexCount`; each vertex's outgoing edges are grouped so that lookups stay local.
+bool ClosedAndConsistent(const std::vector<std::pair<int, int>>& edges, int vertexCount) {
+  std::vector<int> start(vertexCount + 1, 0);
+  for (const auto& [from, to] : edges) ++start[from + 1];
+  for (int i = 0; i < vertexCount; ++i) start[i + 1] += start[i];
+  std::vector<int> targets(edges.size());
+  std::vector<int> filled(start.begin(), start.end() - 1);
+  for (const auto& [from, to] : edges) targets[filled[from]++] = to;
+  auto outgoing = [&](int from) {
+    return std::span<const int>(targets.data() + start[from], targets.data() + start[from + 1]);
+  };
+  for (int from = 0; from < vertexCount; ++from) {
+    const std::span<const int> out = outgoing(from);
+    for (size_t a = 0; a < out.size(); ++a) {
+      if (std::find(out.begin() + a + 1, out.end(), out[a]) != out.end()) return false;
     }
+  }
+  for (const auto& [from, to] : edges) {
+    const std::span<const int> back = outgoing(to);
+    if (std::find(back.begin(), back.end(), from) == back.end()) return false;
   }
   return true;
 }
@@ -203,12 +230,16 @@ int BestFanApex(const std::vector<glm::dvec3>& polygon, const glm::dvec3& normal
   int best = 0;
   double bestArea = -std::numeric_limits<double>::max();
   for (int apex = 0; apex < count && count > 3; ++apex) {
+    const glm::dvec3& a = polygon[apex];
     double thinnest = std::numeric_limits<double>::max();
+    int next = apex + 1 == count ? 0 : apex + 1;
     for (int i = 1; i + 1 < count; ++i) {
-      const glm::dvec3& a = polygon[apex];
-      const glm::dvec3 e1 = polygon[(apex + i) % count] - a;
-      const glm::dvec3 e2 = polygon[(apex + i + 1) % count] - a;
+      const int after = next + 1 == count ? 0 : next + 1;
+      const glm::dvec3 e1 = polygon[next] - a;
+      const glm::dvec3 e2 = polygon[after] - a;
       thinnest = std::min(thinnest, glm::dot(glm::cross(e1, e2), normal));
+      if (thinnest <= bestArea) break;  // this fan can no longer beat the best one
+      next = after;
     }
     if (thinnest > bestArea) bestArea = thinnest, best = apex;
   }
@@ -265,12 +296,23 @@ FracturePiece BuildPiece(const Cell& cell, const UnitFrame& frame, const glm::ve
     for (int i = 0; i < cell.faces[at]; ++i) outline.push_back(welded[cell.faces[at + 1 + i]]);
     SimpleLoops(outline, loops);
   }
+  size_t cornerCount = 0, triangleCount = 0;
+  for (const std::vector<int>& face : loops) {
+    cornerCount += face.size();
+    triangleCount += face.size() - 2;
+  }
+  mesh.vertices.reserve(cornerCount);
+  mesh.normals.reserve(cornerCount);
+  mesh.uvs.reserve(cornerCount);
+  mesh.colors.reserve(cornerCount);
+  mesh.indices.reserve(3 * triangleCount);
   std::vector<glm::dvec3> corners;
   std::vector<std::pair<int, int>> edges;
+  edges.reserve(cornerCount);
   for (std::vector<int>& face : loops) {
     if (!face.empty()) AddFace(v, face, cell.centroid, frame, color, corners, edges, mesh);
   }
-  if (!ClosedAndConsistent(edges)) {
+  if (!ClosedAndConsistent(edges, static_cast<int>(welded.size()))) {
     // Nearly coplanar hull faces can leave voro++ faces that overlap along an edge; the exact
     // hull of the cell's corners is the same solid with clean faces.
     std::vector<glm::vec3> points;
@@ -303,9 +345,16 @@ ConvexHull PaddedBoxHull(std::span<const glm::vec3> points) {
 
 }  // namespace
 
-std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSettings& settings,
-                                        const Random01& random) {
-  if (!hull.IsSolid()) return {};
+struct PreparedHull::State {
+  UnitFrame frame;
+  std::vector<glm::dvec4> planes;  // unit frame
+  glm::dvec3 lo{0.0}, hi{0.0};     // the hull's bounds, unit frame
+  glm::dvec3 mean{0.0};            // the mean of its corners, unit frame: a seed that always fits
+  voro::voronoicell cell;          // copied (never changed) for every piece
+  voro::voronoicell scratch;       // where each piece's cell is cut, its memory kept between cuts
+};
+
+PreparedHull::PreparedHull(const ConvexHull& hull) : state_(std::make_unique<State>()) {
   glm::dvec3 lo(hull.points[0]), hi(hull.points[0]);
   glm::dvec3 mean(0.0);
   for (const glm::vec3& p : hull.points) {
@@ -313,35 +362,51 @@ std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSe
     mean += glm::dvec3(p);
   }
   mean /= static_cast<double>(hull.points.size());
-  UnitFrame frame;
+  UnitFrame& frame = state_->frame;
   // voro++ builds a cell around its centre, so the frame's origin must lie inside the hull: the
   // mean of the hull's corners does, the middle of a bent blade's bounding box need not.
   frame.centre = mean;
   const double extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
   frame.scale = extent > 0.0 ? 1.0 / extent : 1.0;
 
-  std::vector<glm::dvec4> planes;
+  std::vector<glm::dvec4>& planes = state_->planes;
   planes.reserve(hull.planes.size());
   for (const glm::vec4& plane : hull.planes) {
     const glm::dvec3 n(plane);
     planes.emplace_back(n, (plane.w - glm::dot(n, frame.centre)) * frame.scale);
   }
+  state_->lo = frame.ToUnit(lo);
+  state_->hi = frame.ToUnit(hi);
+  state_->mean = frame.ToUnit(mean);
+  InitHullCell(planes, state_->cell);
+}
 
-  std::vector<glm::dvec3> seeds = DrawSeeds(planes, frame.ToUnit(lo), frame.ToUnit(hi),
-                                            frame.ToUnit(mean), settings, frame, random);
-  voro::voronoicell hullCell;
-  InitHullCell(planes, hullCell);
-  std::vector<Cell> cells = ComputeCells(hullCell, seeds);
-  for (int pass = 0; pass < settings.relaxIterations && !cells.empty(); ++pass) {
+PreparedHull::~PreparedHull() = default;
+
+std::vector<FracturePiece> FracturePrepared(const PreparedHull& hull,
+                                            const FractureSettings& settings,
+                                            const Random01& random) {
+  PreparedHull::State& state = hull.Get();
+  std::vector<glm::dvec3> seeds =
+      DrawSeeds(state.planes, state.lo, state.hi, state.mean, settings, state.frame, random);
+  const int passes = settings.relaxIterations;
+  std::vector<Cell> cells = ComputeCells(state.cell, state.scratch, seeds, passes == 0);
+  for (int pass = 0; pass < passes && !cells.empty(); ++pass) {
     seeds.clear();
     for (const Cell& cell : cells) seeds.push_back(cell.centroid);
-    cells = ComputeCells(hullCell, seeds);
+    cells = ComputeCells(state.cell, state.scratch, seeds, pass + 1 == passes);
   }
 
   std::vector<FracturePiece> pieces;
   pieces.reserve(cells.size());
-  for (const Cell& cell : cells) pieces.push_back(BuildPiece(cell, frame, settings.color));
+  for (const Cell& cell : cells) pieces.push_back(BuildPiece(cell, state.frame, settings.color));
   return pieces;
+}
+
+std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSettings& settings,
+                                        const Random01& random) {
+  if (!hull.IsSolid()) return {};
+  return FracturePrepared(PreparedHull(hull), settings, random);
 }
 
 std::vector<FracturePiece> FractureConvex(std::span<const glm::vec3> points,

@@ -2,6 +2,7 @@
 // Cuts a mesh's convex hull into convex pieces: the Voronoi cells of random seeds inside the
 // hull, each clipped by the hull's faces. The thrown weapon shatters into these.
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -43,5 +44,27 @@ std::vector<FracturePiece> FractureConvex(std::span<const glm::vec3> points,
 // The same, for a hull already computed.
 std::vector<FracturePiece> FractureHull(const ConvexHull& hull, const FractureSettings& settings,
                                         const Random01& random);
+
+// A solid hull made ready to cut: the frame the cut runs in and the hull as the cell every piece
+// starts from. Making it costs about a third of a cut, so objects that share one outline (copies
+// of a thrown weapon share its mesh) keep one. Not for cutting from two threads at once.
+class PreparedHull {
+ public:
+  explicit PreparedHull(const ConvexHull& hull);  // hull.IsSolid()
+  ~PreparedHull();
+  PreparedHull(const PreparedHull&) = delete;
+  PreparedHull& operator=(const PreparedHull&) = delete;
+
+  struct State;  // keeps the cutting library out of this header
+  State& Get() const { return *state_; }
+
+ private:
+  std::unique_ptr<State> state_;
+};
+
+// FractureHull for a prepared hull: the same pieces for the same settings and random numbers.
+std::vector<FracturePiece> FracturePrepared(const PreparedHull& hull,
+                                            const FractureSettings& settings,
+                                            const Random01& random);
 
 }  // namespace ink

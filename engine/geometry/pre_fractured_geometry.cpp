@@ -1,6 +1,7 @@
 #include "engine/geometry/pre_fractured_geometry.hpp"
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/geometry/convex_fracture.hpp"
+#include "engine/geometry/mesh_hull_cache.hpp"
 #include "engine/physics/colliders.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/mesh.hpp"
@@ -18,13 +20,9 @@ namespace ink {
 
 namespace {
 
-// Every vertex the object draws, in the object's own coordinates.
-std::vector<glm::vec3> CollectLocalPoints(GameObject& object) {
+// Every vertex the object's children draw, in the object's own coordinates.
+std::vector<glm::vec3> CollectChildPoints(GameObject& object) {
   std::vector<glm::vec3> points;
-  if (MeshFilter* own = object.GetComponent<MeshFilter>(); own && own->mesh) {
-    points = own->mesh->Vertices();
-    return points;
-  }
   const glm::mat4 worldToLocal = object.WorldToLocalMatrix();
   for (MeshFilter* filter : object.GetComponentsInChildren<MeshFilter>()) {
     if (!filter->mesh) continue;
@@ -58,14 +56,15 @@ T* GetOrAdd(GameObject& object) {
   return object.AddComponent<T>();
 }
 
-std::shared_ptr<Mesh> PieceMesh(const FracturePiece& piece, const std::string& name) {
+// The piece's arrays move into the mesh: the cut made them for it alone.
+std::shared_ptr<Mesh> PieceMesh(MeshData&& data, const std::string& name) {
   // The vertices lie around the piece's centre: its object sits there, as does its centre of mass.
   auto mesh = std::make_shared<Mesh>(name);
-  mesh->SetVertices(piece.mesh.vertices);
-  mesh->SetNormals(piece.mesh.normals);
-  mesh->SetUvs(piece.mesh.uvs);
-  mesh->SetColors(std::span<const glm::vec4>(piece.mesh.colors));
-  mesh->SetTriangles(piece.mesh.indices);
+  mesh->SetVertices(std::move(data.vertices));
+  mesh->SetNormals(std::move(data.normals));
+  mesh->SetUvs(std::move(data.uvs));
+  mesh->SetColors(std::span<const glm::vec4>(data.colors));
+  mesh->SetTriangles(std::move(data.indices));
   return mesh;
 }
 
@@ -85,7 +84,14 @@ void PreFracturedGeometry::ForgetHolderInUse() {
 bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
   ForgetHolderInUse();
   GameObject& self = GetGameObject();
-  const std::vector<glm::vec3> points = CollectLocalPoints(self);
+  // The object's own mesh, else those of its children. Only the own mesh can be shared (by
+  // copies of the object), so only its hull is kept for the next cut.
+  const MeshFilter* own = self.GetComponent<MeshFilter>();
+  const Mesh* ownMesh = own ? own->mesh.get() : nullptr;
+  std::vector<glm::vec3> childPoints;
+  if (!ownMesh) childPoints = CollectChildPoints(self);
+  const std::span<const glm::vec3> points =
+      ownMesh ? std::span<const glm::vec3>(ownMesh->Vertices()) : childPoints;
   if (points.empty()) return false;
 
   FractureSettings settings{.pieceCount = std::max(1, numberOfPieces),
@@ -101,8 +107,10 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
     }
   }
   Random& random = Rand();
-  const std::vector<FracturePiece> pieces =
-      FractureConvex(points, settings, [&random] { return random.Value(); });
+  const Random01 random01 = [&random] { return random.Value(); };
+  const std::shared_ptr<const PreparedHull> hull = ownMesh ? PreparedMeshHull(*ownMesh) : nullptr;
+  std::vector<FracturePiece> pieces = hull ? FracturePrepared(*hull, settings, random01)
+                                           : FractureConvex(points, settings, random01);
   if (pieces.empty()) return false;
 
   // Pieces are laid out in the object's own coordinates under the holder; Break puts the holder
@@ -129,7 +137,7 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
   for (const FracturePiece& piece : pieces) totalVolume += piece.volume;
 
   for (size_t i = 0; i < pieces.size(); ++i) {
-    const FracturePiece& piece = pieces[i];
+    FracturePiece& piece = pieces[i];
     const std::string name = self.Name() + " Piece " + std::to_string(i);
     GameObject* object = fractureTemplate ? GetScene().Instantiate(*fractureTemplate, holder)
                                           : GetScene().CreateObject(name, holder);
@@ -139,7 +147,7 @@ bool PreFracturedGeometry::Cut(const glm::vec3* seedCentre) {
     object->SetLocalRotation(glm::quat(1, 0, 0, 0));
     object->SetLocalScale(glm::vec3(1.0f));
 
-    std::shared_ptr<Mesh> mesh = PieceMesh(piece, name);
+    std::shared_ptr<Mesh> mesh = PieceMesh(std::move(piece.mesh), name);
     GetOrAdd<MeshFilter>(*object)->mesh = mesh;
     MeshRenderer* renderer = GetOrAdd<MeshRenderer>(*object);
     if (!renderer->sharedMaterial) renderer->sharedMaterial = material;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -239,6 +241,57 @@ TEST_F(BreakableWeapon, ACopySharingTheHolderBreaksIntoPiecesOfItsOwn) {
   ASSERT_EQ(holder->ChildCount(), 6) << "the first pieces are left alone";
   for (int i = 0; i < 6; ++i)
     EXPECT_LT(glm::distance(holder->GetChild(i)->Position(), firstPieces[i]), 1e-4f);
+}
+
+// What a second object cutting a mesh is made of: each piece's place and its mesh's corners.
+using CutPieces = std::vector<std::pair<glm::vec3, std::vector<glm::vec3>>>;
+
+// Breaks an object holding `first` and then one holding `second` (around the same point), and
+// returns the second object's pieces. An edit in between is made by `between`.
+CutPieces SecondCut(const std::shared_ptr<Mesh>& first, const std::shared_ptr<Mesh>& second,
+                    const std::function<void()>& between) {
+  Engine engine;
+  auto breakObject = [&engine](const std::shared_ptr<Mesh>& mesh) {
+    GameObject* object = engine.ActiveScene().CreateObject("Weapon");
+    object->AddComponent<MeshFilter>()->mesh = mesh;
+    auto* fracture = object->AddComponent<PreFracturedGeometry>();
+    fracture->fractureRadius = 0.2f;
+    fracture->numberOfPieces = 6;
+    return fracture->Break({0.3f, 0.0f, 0.0f});
+  };
+  EXPECT_NE(breakObject(first), nullptr);
+  between();
+  GameObject* root = breakObject(second);
+  CutPieces pieces;
+  if (!root) return pieces;
+  for (const auto& piece : root->Children()) {
+    pieces.emplace_back(piece->LocalPosition(),
+                        piece->GetComponent<MeshFilter>()->mesh->Vertices());
+  }
+  return pieces;
+}
+
+TEST(SharedMeshCut, ASecondObjectOnOneMeshIsCutLikeAFreshMeshEvenAfterAnEdit) {
+  // Copies of a weapon share its mesh, and the cut keeps that mesh's hull for them; an edit of the
+  // mesh between the breaks must not leave the second cut using the old outline.
+  const std::vector<glm::vec3> original = BladeMesh()->Vertices();
+  std::vector<glm::vec3> edited = original;
+  for (glm::vec3& v : edited) v = glm::vec3(1.5f * v.x, 2.0f * v.y + 0.05f, v.z);
+  for (const bool edit : {false, true}) {
+    SCOPED_TRACE(edit ? "mesh edited between the breaks" : "mesh unchanged");
+    auto shared = std::make_shared<Mesh>("Blade");
+    shared->SetVertices(original);
+    const CutPieces reused = SecondCut(shared, shared, [&] {
+      if (edit) shared->SetVertices(edited);
+    });
+    auto before = std::make_shared<Mesh>("Blade");
+    before->SetVertices(original);
+    auto after = std::make_shared<Mesh>("Blade");
+    after->SetVertices(edit ? edited : original);
+    const CutPieces fresh = SecondCut(before, after, [] {});
+    ASSERT_EQ(reused.size(), 6u);
+    EXPECT_EQ(reused, fresh) << "the same random numbers cut the same outline the same way";
+  }
 }
 
 TEST_F(BreakableWeapon, GenerationsDecideWhetherAndHowOftenItBreaks) {
