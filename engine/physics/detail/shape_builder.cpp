@@ -86,13 +86,25 @@ BuiltShape FlatBox(const std::vector<glm::vec3>& pts) {
   return out;
 }
 
-// The support points in a few dozen directions: a subset of the points, ~42 for round sets.
+// Bullet's own sample directions for simplifying hulls: 42, spread evenly over the sphere.
+struct SampleDirections : btShapeHull {
+  static constexpr int kCount = 42;
+  static const btVector3* Get() { return getUnitSpherePoints(0); }
+};
+
+// The support points in a few dozen directions: a subset of the points, at most 42. Each is a
+// corner of the hull, so the hull of these is the simplified hull; it need not be built here.
 std::vector<btVector3> Reduce(const std::vector<btVector3>& pts) {
-  btConvexHullShape source(&pts.front().x(), static_cast<int>(pts.size()), sizeof(btVector3));
-  source.setMargin(0);
-  btShapeHull reducer(&source);
-  if (!reducer.buildHull(0) || reducer.numVertices() < 4) return pts;
-  return {reducer.getVertexPointer(), reducer.getVertexPointer() + reducer.numVertices()};
+  const btVector3* directions = SampleDirections::Get();
+  std::vector<btVector3> out;
+  out.reserve(SampleDirections::kCount);
+  for (int d = 0; d < SampleDirections::kCount; ++d) {
+    btScalar farthest = 0;
+    const long index = directions[d].maxDot(pts.data(), static_cast<long>(pts.size()), farthest);
+    const btVector3& p = pts[static_cast<size_t>(index)];
+    if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(p);
+  }
+  return out.size() < 4 ? pts : out;
 }
 
 // Hulls with fewer points than this are taken whole, with an approximate inset.
