@@ -3,12 +3,14 @@
 // and through a plain DetourCrowd on the same mesh; agents that arrive turn back. And the dozen
 // agents of a level: the player and a wave of enemies, parked or chasing it.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
@@ -98,11 +100,15 @@ BENCHMARK(BM_NavUpdateEngine)
 // A level's crowd: the player walking up and down a 20 x 120 m strip and eleven enemies in rows
 // of three ahead of it. A wave's enemies stand parked until their row starts, then chase the
 // player, picking up its position every half second; at the end of a wave they are put back.
+// Each enemy carries a skeleton, posed and read every frame as animation and skinning do.
 constexpr int kEnemies = 11;
-constexpr int kWaveFrames = 1200;     // one wave, 20 s
-constexpr int kRowDelayFrames = 90;   // the next row starts 1.5 s later
-constexpr int kChaseEndFrame = 1000;  // then the wave is over and its enemies are put back
+constexpr int kBones = 20;
+constexpr int kWaveFrames = 1200;      // one wave, 20 s
+constexpr int kChaseStartFrame = 600;  // the first row starts after 10 s in sight
+constexpr int kRowDelayFrames = 90;    // the next row 1.5 s later
+constexpr int kChaseEndFrame = 1100;   // then the wave is over and its enemies are put back
 constexpr int kRetargetFrames = 30;
+constexpr glm::vec3 kSwayAxis{1.0f, 0.0f, 0.0f};
 
 glm::vec3 EnemySpot(int i) {
   return {-4.4f + 4.4f * static_cast<float>(i % 3), 0.0f, 14.0f + 7.0f * static_cast<float>(i / 3)};
@@ -133,6 +139,7 @@ void BM_NavUpdateDozen(benchmark::State& state) {
   auto* player = playerObject->AddComponent<NavMeshAgent>();
   bool playerNorth = true;
   std::vector<NavMeshAgent*> enemies;
+  std::vector<GameObject*> bones;
   for (int i = 0; i < kEnemies; ++i) {
     GameObject* object = scene.CreateObject("Enemy");
     object->SetPosition(EnemySpot(i));
@@ -144,6 +151,15 @@ void BM_NavUpdateDozen(benchmark::State& state) {
     agent->acceleration = 16.0f;
     agent->angularSpeed = 360.0f;
     enemies.push_back(agent);
+    // A spine of half the bones, and one limb bone off each of its joints.
+    std::vector<GameObject*> spine{scene.CreateObject("Model", object)};
+    for (int b = 0; b < kBones; ++b) {
+      const bool limb = b >= kBones / 2;
+      GameObject* bone = scene.CreateObject("Bone", limb ? spine[b - kBones / 2] : spine.back());
+      bone->SetLocalPosition({limb ? 0.3f : 0.0f, 0.2f, 0.0f});
+      if (!limb) spine.push_back(bone);
+      bones.push_back(bone);
+    }
   }
 
   int frame = 0;
@@ -155,7 +171,7 @@ void BM_NavUpdateDozen(benchmark::State& state) {
     const int waveFrame = frame % kWaveFrames;
     for (int i = 0; i < kEnemies; ++i) {
       NavMeshAgent& enemy = *enemies[i];
-      const int chaseFrame = waveFrame - (i / 3) * kRowDelayFrames;
+      const int chaseFrame = waveFrame - kChaseStartFrame - (i / 3) * kRowDelayFrames;
       if (waveFrame == kChaseEndFrame) {
         enemy.ResetPath();
         enemy.Warp(EnemySpot(i));
@@ -164,7 +180,10 @@ void BM_NavUpdateDozen(benchmark::State& state) {
         enemy.SetDestination(playerObject->Position());
       }
     }
+    const float sway = 0.2f * std::sin(static_cast<float>(frame) * 0.1f);
+    for (GameObject* bone : bones) bone->SetLocalRotation(glm::angleAxis(sway, kSwayAxis));
     navigation.AfterUpdate(kFrameTime);
+    for (const GameObject* bone : bones) benchmark::DoNotOptimize(bone->LocalToWorldMatrix());
     ++frame;
   };
   for (auto _ : state) step();
