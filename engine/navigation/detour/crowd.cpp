@@ -150,11 +150,21 @@ bool Crowd::SetDestination(AgentId id, const glm::vec3& target) {
   if (!OnMesh(id)) return false;
   const auto nearest = mesh_.FindNearestInBox(target, ToVec(crowd_->getQueryHalfExtents()));
   if (!nearest) return false;
+  if (slot.pursuing && !slot.stopped && HeadingFor(slot, *nearest)) return true;
   slot.destination = nearest->position;
   slot.destinationRef = nearest->ref;
   slot.pursuing = true;
   if (!slot.stopped) RequestMove(slot);
   return true;
+}
+
+bool Crowd::HeadingFor(const Slot& slot, const NearestPoint& target) const {
+  // Asking the crowd again for the point it already walks to would only make it drop its path
+  // and plan it anew; it replans by itself when the path stops leading there.
+  const dtCrowdAgent& agent = Agent(slot);
+  const bool moving = agent.targetState != DT_CROWDAGENT_TARGET_NONE &&
+                      agent.targetState != DT_CROWDAGENT_TARGET_FAILED;
+  return moving && agent.targetRef == target.ref && ToVec(agent.targetPos) == target.position;
 }
 
 void Crowd::ClearDestination(AgentId id) {

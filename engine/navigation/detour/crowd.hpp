@@ -79,6 +79,8 @@ class Crowd {
   dtCrowdAgentParams DetourParams(const Slot& slot) const;
   const dtCrowdAgent& Agent(const Slot& slot) const;
   void RequestMove(const Slot& slot);
+  // The crowd is already walking the slot's agent to that point.
+  bool HeadingFor(const Slot& slot, const NearestPoint& target) const;
   bool PlaceAgent(Slot& slot, const glm::vec3& position);
   void Regrow(int capacity, float maxRadius);
 
