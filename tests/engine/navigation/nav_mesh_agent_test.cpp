@@ -158,6 +158,28 @@ TEST_F(NavMeshAgentTest, MovingTheObjectOrWarpingCarriesTheAgentAlong) {
   EXPECT_LT(HorizontalDistance(body.Position(), {-8.0f, 0.0f, -6.0f}), 0.2f);
 }
 
+// A standing agent only keeps its place; one walking through it goes around it, also on its way
+// back after standing at the far end.
+TEST_F(NavMeshAgentTest, AWalkerGoesAroundAStandingAgent) {
+  const glm::vec3 spot{0.0f, 0.0f, -6.0f};
+  NavMeshAgent* standing = yard.SpawnAgent(spot);
+  NavMeshAgent* walker = yard.SpawnAgent({-8.0f, 0.0f, -6.0f});
+  const GameObject& still = standing->GetGameObject();
+  for (const glm::vec3 destination :
+       {glm::vec3(8.0f, 0.0f, -6.0f), glm::vec3(-8.0f, 0.0f, -6.0f)}) {
+    ASSERT_TRUE(walker->SetDestination(destination));
+    float closest = 1e9f;
+    const bool arrived = yard.RunUntilArrived(*walker, 20.0f, [&] {
+      closest = std::min(closest,
+                         HorizontalDistance(walker->GetGameObject().Position(), still.Position()));
+    });
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(closest, (standing->radius + walker->radius) * 0.9f);
+    EXPECT_LT(HorizontalDistance(still.Position(), spot), 0.3f);
+    yard.RunSeconds(0.5f);
+  }
+}
+
 // A standing agent leaves its object alone; a move of the object, or of what it hangs under, is
 // still picked up: the agent walks on from there, back on the mesh.
 TEST_F(NavMeshAgentTest, StandingAgentLeavesItsObjectAloneUntilItIsMoved) {
