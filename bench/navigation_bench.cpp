@@ -1,17 +1,21 @@
-// 200 agents crossing a 20 x 200 m layout with obstacles, one navigation step per iteration:
+// One navigation step per iteration. 200 agents crossing a 20 x 200 m layout with obstacles,
 // through the engine (scene objects, NavMeshAgent components, NavigationSystem::AfterUpdate)
-// and through a plain DetourCrowd on the same mesh. Agents that arrive turn back.
+// and through a plain DetourCrowd on the same mesh; agents that arrive turn back. And the dozen
+// agents of a level: the player and a wave of enemies, parked or chasing it.
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include <DetourCrowd.h>
 #include <benchmark/benchmark.h>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/math/math.hpp"
 #include "engine/navigation/detour/nav_mesh_data.hpp"
 #include "engine/navigation/nav_mesh_agent.hpp"
 #include "engine/navigation/nav_mesh_source.hpp"
@@ -92,6 +96,104 @@ BENCHMARK(BM_NavUpdateEngine)
     ->Name("BM_NavUpdate/engine")
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMillisecond);
+
+// A level's crowd: the player walking up and down a 20 x 120 m strip and eleven enemies in rows
+// of three ahead of it. A wave's enemies stand parked until their row starts, then chase the
+// player, picking up its position every half second; at the end of a wave they are put back.
+// Each enemy carries a skeleton, posed and read every frame as animation and skinning do.
+constexpr int kEnemies = 11;
+constexpr int kBones = 20;
+constexpr int kWaveFrames = 1200;      // one wave, 20 s
+constexpr int kChaseStartFrame = 600;  // the first row starts after 10 s in sight
+constexpr int kRowDelayFrames = 90;    // the next row 1.5 s later
+constexpr int kChaseEndFrame = 1100;   // then the wave is over and its enemies are put back
+constexpr int kRetargetFrames = 30;
+constexpr glm::vec3 kSwayAxis{1.0f, 0.0f, 0.0f};
+
+glm::vec3 EnemySpot(int i) {
+  return {-4.4f + 4.4f * static_cast<float>(i % 3), 0.0f, 14.0f + 7.0f * static_cast<float>(i / 3)};
+}
+
+void BM_NavUpdateDozen(benchmark::State& state) {
+  Engine engine;
+  Scene& scene = engine.ResetScene("NavBench");
+  GameObject* root = scene.CreateObject("Strip");
+  GameObject* floor = scene.CreateObject("Floor", root);
+  floor->SetPosition({0.0f, -0.5f, 0.0f});
+  floor->AddComponent<NavMeshSource>()->size = {20.0f, 1.0f, 120.0f};
+  for (const float z : {-30.0f, 0.0f, 40.0f}) {
+    GameObject* block = scene.CreateObject("Block", root);
+    block->SetPosition({z > 0.0f ? 5.0f : -5.0f, 1.0f, z});
+    auto* source = block->AddComponent<NavMeshSource>();
+    source->walkable = false;
+    source->size = {4.0f, 2.0f, 2.0f};
+  }
+  NavigationSystem& navigation = scene.GetSystem<NavigationSystem>();
+  if (!navigation.BuildFromLayout(*root)) {
+    state.SkipWithError(navigation.LastError().c_str());
+    return;
+  }
+
+  GameObject* playerObject = scene.CreateObject("Player");
+  playerObject->SetPosition({0.0f, 0.0f, -50.0f});
+  auto* player = playerObject->AddComponent<NavMeshAgent>();
+  bool playerNorth = true;
+  std::vector<NavMeshAgent*> enemies;
+  std::vector<GameObject*> bones;
+  for (int i = 0; i < kEnemies; ++i) {
+    GameObject* object = scene.CreateObject("Enemy");
+    object->SetPosition(EnemySpot(i));
+    object->SetRotation(LookRotation({0.0f, 0.0f, -1.0f}));
+    auto* agent = object->AddComponent<NavMeshAgent>();
+    agent->radius = 0.9f;
+    agent->height = 4.0f;
+    agent->speed = 3.0f;
+    agent->acceleration = 16.0f;
+    agent->angularSpeed = 360.0f;
+    enemies.push_back(agent);
+    // A spine of half the bones, and one limb bone off each of its joints.
+    std::vector<GameObject*> spine{scene.CreateObject("Model", object)};
+    for (int b = 0; b < kBones; ++b) {
+      const bool limb = b >= kBones / 2;
+      GameObject* bone = scene.CreateObject("Bone", limb ? spine[b - kBones / 2] : spine.back());
+      bone->SetLocalPosition({limb ? 0.3f : 0.0f, 0.2f, 0.0f});
+      if (!limb) spine.push_back(bone);
+      bones.push_back(bone);
+    }
+  }
+
+  int frame = 0;
+  auto step = [&] {
+    if (!player->HasPath()) {
+      playerNorth = !playerNorth;
+      player->SetDestination({0.0f, 0.0f, playerNorth ? 50.0f : -50.0f});
+    }
+    const int waveFrame = frame % kWaveFrames;
+    for (int i = 0; i < kEnemies; ++i) {
+      NavMeshAgent& enemy = *enemies[i];
+      const int chaseFrame = waveFrame - kChaseStartFrame - (i / 3) * kRowDelayFrames;
+      if (waveFrame == kChaseEndFrame) {
+        enemy.ResetPath();
+        enemy.Warp(EnemySpot(i));
+      } else if (chaseFrame >= 0 && waveFrame < kChaseEndFrame &&
+                 chaseFrame % kRetargetFrames == i % kRetargetFrames) {
+        enemy.SetDestination(playerObject->Position());
+      }
+    }
+    const float sway = 0.2f * std::sin(static_cast<float>(frame) * 0.1f);
+    for (GameObject* bone : bones) bone->SetLocalRotation(glm::angleAxis(sway, kSwayAxis));
+    navigation.AfterUpdate(kFrameTime);
+    for (const GameObject* bone : bones) benchmark::DoNotOptimize(bone->LocalToWorldMatrix());
+    ++frame;
+  };
+  for (auto _ : state) step();
+  state.counters["agents"] = kEnemies + 1;
+}
+// Whole waves, so every iteration count sees parked, chasing and put-back enemies alike.
+BENCHMARK(BM_NavUpdateDozen)
+    ->Name("BM_NavUpdate/dozen")
+    ->Iterations(3 * kWaveFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 struct CrowdFree {
   void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }

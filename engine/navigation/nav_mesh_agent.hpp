@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/component.hpp"
@@ -65,6 +66,10 @@ class NavMeshAgent : public Component {
   int crowdId_ = -1;  // -1 while there is no mesh
   Applied applied_{};
   uint64_t placedVersion_ = 0;  // the object's transform version right after the system moved it
+  // What the last step handed the object: the same again onto an untouched object changes nothing.
+  glm::vec3 placedPosition_{0.0f};
+  glm::quat placedRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool placedByStep_ = false;
 };
 
 }  // namespace ink

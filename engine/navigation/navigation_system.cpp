@@ -41,6 +41,7 @@ void NavigationSystem::MarkPlaced(NavMeshAgent& agent) {
   GameObject& object = agent.GetGameObject();
   object.LocalToWorldMatrix();
   agent.placedVersion_ = object.TransformVersion();
+  agent.placedByStep_ = false;
 }
 
 NavigationSystem::NavigationSystem(Scene& scene)
@@ -160,8 +161,18 @@ void NavigationSystem::AfterUpdate(float dt) {
             kFacingCosine * std::sqrt(headingSquared)) {
       rotation = RotateTowards(rotation, LookRotation(heading), agent->angularSpeed * dt);
     }
-    object.SetPositionAndRotation(crowd_->Position(agent->crowdId_), rotation);
+    const glm::vec3 position = crowd_->Position(agent->crowdId_);
+    // Handing an untouched object what it already has would only mark everything below it
+    // moved: a standing agent leaves its object alone.
+    if (agent->placedByStep_ && object.TransformVersion() == agent->placedVersion_ &&
+        position == agent->placedPosition_ && rotation == agent->placedRotation_) {
+      continue;
+    }
+    object.SetPositionAndRotation(position, rotation);
     MarkPlaced(*agent);
+    agent->placedPosition_ = position;
+    agent->placedRotation_ = rotation;
+    agent->placedByStep_ = true;
   }
 }
 

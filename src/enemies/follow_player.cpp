@@ -224,7 +224,12 @@ void FollowPlayer::PushBack() {
 
 void FollowPlayer::Kill() {
   hit_ = true;
-  if (agent) agent->isStopped = true;
+  // The body no longer walks: it leaves the crowd, which would otherwise keep steering around
+  // it and placing it while its limbs fall.
+  if (agent) {
+    agent->isStopped = true;
+    agent->SetEnabled(false);
+  }
   if (skin) {
     skin->material();  // the fade runs on this enemy's own material
     DOColor(GetEngine(), skin->sharedMaterial, deathColor, kDeathFadeSeconds)

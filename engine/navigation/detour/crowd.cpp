@@ -15,6 +15,8 @@ namespace {
 constexpr float kArrivalEpsilon = 0.05f;
 // Within this many radii of the end Detour slows the agent down: it walks straight in there.
 constexpr float kFinalApproachRadii = 2.0f;
+// A standing agent looks for neighbours this far past the widest touching distance.
+constexpr float kStandingReach = 0.5f;
 
 glm::vec3 ToVec(const float* v) {
   return glm::vec3(v[0], v[1], v[2]);
@@ -85,6 +87,13 @@ dtCrowdAgentParams Crowd::DetourParams(const Slot& slot) const {
   // collision and picks standing still; on the final approach the agent walks straight in
   // (the crowd's collision step still keeps bodies apart).
   if (slot.finalApproach) detour.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+  // A standing agent (no destination, or stopped) only keeps its place: no velocity planning, and
+  // neighbours only as far as bodies can touch, for the collision step. Walkers still steer
+  // around it.
+  if (Standing(slot)) {
+    detour.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
+    detour.collisionQueryRange = params.radius + maxRadius_ + kStandingReach;
+  }
   detour.obstacleAvoidanceType = 0;
   detour.queryFilterType = 0;
   return detour;
@@ -122,6 +131,7 @@ Crowd::AgentId Crowd::AddAgent(const glm::vec3& position, const CrowdAgentParams
 
 bool Crowd::PlaceAgent(Slot& slot, const glm::vec3& position) {
   slot.finalApproach = false;
+  slot.standingApplied = Standing(slot);
   const dtCrowdAgentParams params = DetourParams(slot);
   slot.index = crowd_->addAgent(&position.x, &params);
   assert(slot.index >= 0 && "crowd capacity is grown before adding");
@@ -150,17 +160,29 @@ bool Crowd::SetDestination(AgentId id, const glm::vec3& target) {
   if (!OnMesh(id)) return false;
   const auto nearest = mesh_.FindNearestInBox(target, ToVec(crowd_->getQueryHalfExtents()));
   if (!nearest) return false;
+  if (slot.pursuing && !slot.stopped && HeadingFor(slot, *nearest)) return true;
   slot.destination = nearest->position;
   slot.destinationRef = nearest->ref;
   slot.pursuing = true;
+  ApplyMode(slot, slot.finalApproach);
   if (!slot.stopped) RequestMove(slot);
   return true;
+}
+
+bool Crowd::HeadingFor(const Slot& slot, const NearestPoint& target) const {
+  // Asking the crowd again for the point it already walks to would only make it drop its path
+  // and plan it anew; it replans by itself when the path stops leading there.
+  const dtCrowdAgent& agent = Agent(slot);
+  const bool moving = agent.targetState != DT_CROWDAGENT_TARGET_NONE &&
+                      agent.targetState != DT_CROWDAGENT_TARGET_FAILED;
+  return moving && agent.targetRef == target.ref && ToVec(agent.targetPos) == target.position;
 }
 
 void Crowd::ClearDestination(AgentId id) {
   Slot& slot = slots_[id];
   slot.pursuing = false;
   crowd_->resetMoveTarget(slot.index);
+  ApplyMode(slot, false);
 }
 
 void Crowd::SetStopped(AgentId id, bool stopped) {
@@ -168,11 +190,24 @@ void Crowd::SetStopped(AgentId id, bool stopped) {
   if (slot.stopped == stopped) return;
   slot.stopped = stopped;
   if (!slot.pursuing) return;
+  ApplyMode(slot, false);
   if (stopped) {
     crowd_->resetMoveTarget(slot.index);
   } else {
     RequestMove(slot);
   }
+}
+
+void Crowd::ApplyMode(Slot& slot, bool finalApproach) {
+  const bool standing = Standing(slot);
+  if (finalApproach == slot.finalApproach && standing == slot.standingApplied) return;
+  const bool setsOff = slot.standingApplied && !standing;
+  slot.finalApproach = finalApproach;
+  slot.standingApplied = standing;
+  const dtCrowdAgentParams params = DetourParams(slot);
+  crowd_->updateAgentParameters(slot.index, &params);
+  // The walls it knows were gathered for a standing agent's short reach: gather them anew.
+  if (setsOff) crowd_->getEditableAgent(slot.index)->boundary.reset();
 }
 
 bool Crowd::Teleport(AgentId id, const glm::vec3& position) {
@@ -207,11 +242,7 @@ void Crowd::Update(float dt) {
         }
       }
     }
-    if (finalApproach != slot.finalApproach) {
-      slot.finalApproach = finalApproach;
-      const dtCrowdAgentParams params = DetourParams(slot);
-      crowd_->updateAgentParameters(slot.index, &params);
-    }
+    ApplyMode(slot, finalApproach);
   }
 }
 

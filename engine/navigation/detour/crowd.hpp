@@ -73,12 +73,20 @@ class Crowd {
     dtPolyRef destinationRef = 0;
     bool pursuing = false;
     bool stopped = false;
-    bool finalApproach = false;  // close to the end, walking straight in
+    bool finalApproach = false;   // close to the end, walking straight in
+    bool standingApplied = true;  // the crowd has it as standing (see Standing)
   };
+  // No destination to walk to, or stopped on the way.
+  static bool Standing(const Slot& slot) { return !slot.pursuing || slot.stopped; }
+  // Hands the crowd the agent's settings when how it moves (standing, walking, walking straight
+  // in) has changed.
+  void ApplyMode(Slot& slot, bool finalApproach);
 
   dtCrowdAgentParams DetourParams(const Slot& slot) const;
   const dtCrowdAgent& Agent(const Slot& slot) const;
   void RequestMove(const Slot& slot);
+  // The crowd is already walking the slot's agent to that point.
+  bool HeadingFor(const Slot& slot, const NearestPoint& target) const;
   bool PlaceAgent(Slot& slot, const glm::vec3& position);
   void Regrow(int capacity, float maxRadius);
 

@@ -158,6 +158,68 @@ TEST_F(NavMeshAgentTest, MovingTheObjectOrWarpingCarriesTheAgentAlong) {
   EXPECT_LT(HorizontalDistance(body.Position(), {-8.0f, 0.0f, -6.0f}), 0.2f);
 }
 
+// A standing agent only keeps its place; one walking through it goes around it, also on its way
+// back after standing at the far end.
+TEST_F(NavMeshAgentTest, AWalkerGoesAroundAStandingAgent) {
+  const glm::vec3 spot{0.0f, 0.0f, -6.0f};
+  NavMeshAgent* standing = yard.SpawnAgent(spot);
+  NavMeshAgent* walker = yard.SpawnAgent({-8.0f, 0.0f, -6.0f});
+  const GameObject& still = standing->GetGameObject();
+  for (const glm::vec3 destination :
+       {glm::vec3(8.0f, 0.0f, -6.0f), glm::vec3(-8.0f, 0.0f, -6.0f)}) {
+    ASSERT_TRUE(walker->SetDestination(destination));
+    float closest = 1e9f;
+    const bool arrived = yard.RunUntilArrived(*walker, 20.0f, [&] {
+      closest = std::min(closest,
+                         HorizontalDistance(walker->GetGameObject().Position(), still.Position()));
+    });
+    ASSERT_TRUE(arrived);
+    EXPECT_GT(closest, (standing->radius + walker->radius) * 0.9f);
+    EXPECT_LT(HorizontalDistance(still.Position(), spot), 0.3f);
+    yard.RunSeconds(0.5f);
+  }
+}
+
+// A standing agent leaves its object alone; a move of the object, or of what it hangs under, is
+// still picked up: the agent walks on from there, back on the mesh.
+TEST_F(NavMeshAgentTest, StandingAgentLeavesItsObjectAloneUntilItIsMoved) {
+  struct MoveCase {
+    const char* what;
+    glm::vec3 offset;
+    bool moveParent;
+  };
+  const glm::vec3 standing{-6.0f, 0.0f, -6.0f};
+  for (const MoveCase& move : {MoveCase{"object aside", {0.0f, 0.0f, -2.0f}, false},
+                               MoveCase{"parent aside", {0.0f, 0.0f, -2.0f}, true},
+                               MoveCase{"object lifted", {0.0f, 0.3f, 0.0f}, false}}) {
+    SCOPED_TRACE(move.what);
+    GameObject* holder = yard.GetScene().CreateObject("Holder");
+    holder->SetPosition({-6.0f, 0.0f, 0.0f});
+    NavMeshAgent* agent = yard.SpawnAgent(standing);
+    GameObject& body = agent->GetGameObject();
+    body.SetParent(holder);
+    yard.RunSeconds(0.5f);
+    const uint64_t settled = body.TransformVersion();
+    yard.RunSeconds(0.5f);
+    EXPECT_EQ(body.TransformVersion(), settled);
+
+    GameObject& moved = move.moveParent ? *holder : body;
+    moved.SetPosition(moved.Position() + move.offset);
+    const glm::vec3 expected = standing + glm::vec3(move.offset.x, 0.0f, move.offset.z);
+    yard.RunSeconds(0.2f);
+    EXPECT_LT(glm::distance(body.Position(), expected), 0.05f);
+    // It sets off from where it was moved to, not from where it stood.
+    const glm::vec3 destination = expected + glm::vec3(-2.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(agent->SetDestination(destination));
+    yard.RunSeconds(0.1f);
+    EXPECT_LT(HorizontalDistance(body.Position(), expected), 0.5f);
+    ASSERT_TRUE(yard.RunUntilArrived(*agent, 10.0f, [] {}));
+    EXPECT_LT(HorizontalDistance(body.Position(), destination), 0.2f);
+    yard.GetScene().Destroy(holder);
+    yard.RunSeconds(0.1f);
+  }
+}
+
 TEST_F(NavMeshAgentTest, AgentsKeepWalkingAsTheCrowdGrowsAndShrinks) {
   // More agents than the crowd first makes room for, then every third one destroyed.
   struct Walker {

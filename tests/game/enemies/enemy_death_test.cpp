@@ -83,6 +83,7 @@ TEST(EnemyDeath, ALimpDeathHandsTheLimbsToPhysicsAndTheBlastFindsNoEnemyOnThem) 
 
   enemy->PopBaloon(1);
   EXPECT_EQ(enemy->mode(), Mode::WALK) << "a limp death keeps the mode";
+  EXPECT_FALSE(enemy->agent->Enabled()) << "the body leaves the crowd";
   EXPECT_FALSE(enemy->animator->HasController());
   EXPECT_TRUE(WentLimp(*enemy));
   EXPECT_EQ(enemy->rbs[0]->maxAngularVelocity, 15.0f);
