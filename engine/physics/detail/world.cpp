@@ -137,7 +137,9 @@ void World::Detach(Part* part) {
       drop(body->solids);
       MarkDirty(body);
     }
+    const bool rode = !body->followers.empty();
     drop(body->followers);
+    if (rode && body->followers.empty()) std::erase(ridden_, body);
   }
   part->body = nullptr;
   part->childIndex = -1;
@@ -180,6 +182,7 @@ void World::PlaceStandalone(Part* part, Body* follow, const Pose& pose) {
     part->info.roles |= kRoleKinematic;
     part->body = follow;
     part->info.body = follow;
+    if (follow->followers.empty()) ridden_.push_back(follow);
     follow->followers.push_back(part);
     // A kinematic body is where it was last told to go (a parked one is not moved by Bullet).
     Settle(follow);
@@ -257,6 +260,7 @@ void World::DestroyBody(Body* body) {
   for (Part* part : std::vector<Part*>(body->followers)) Detach(part);
   RemoveFromWorld(body);
   std::erase(dirty_, body);
+  std::erase(ridden_, body);
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == body; });
   assert(it != bodies_.end() && "body belongs to this world");
   bodies_.erase(it);

@@ -300,6 +300,7 @@ class World {
   std::vector<std::unique_ptr<Body>> bodies_;
   std::vector<Body*> dirty_;          // bodies whose compound or mass waits for the next Flush
   std::vector<Part*> wakingStatics_;  // static colliders awake for the next step only
+  std::vector<Body*> ridden_;         // bodies with triggers riding on them, the few of many
   bool parkingDirty_ = false;         // a body's kind, solids or joints changed since UpdateParking
   std::function<Pose(void* owner)> poseSource_;
   std::uint64_t nextBodySerial_ = 1;

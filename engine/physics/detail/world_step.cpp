@@ -46,8 +46,7 @@ Part* ResolvePart(const ObjectInfo* info, int index) {
 }
 
 void World::SyncFollowers(bool beforeStep) {
-  for (auto& body : bodies_) {
-    if (body->followers.empty()) continue;
+  for (Body* body : ridden_) {
     btTransform frame;
     if (body->desc.kinematic)
       body->motion->getWorldTransform(frame);
