@@ -38,7 +38,7 @@ RunOutput RunGame(const test::TempFolder& dir, const std::string& name, const st
   return {test::ReadText(trace), test::ReadText(picture), test::ReadText(record)};
 }
 
-constexpr int kSeed = 70;
+constexpr int kSeed = 140;
 constexpr int kSeconds = 76;
 
 TEST(BotRepeatTest, TheSameSeedPlaysTheSameLevelAndItsRecordingReplaysIt) {

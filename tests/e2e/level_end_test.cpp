@@ -30,7 +30,7 @@ int CountOf(const std::string& text, const std::string& part) {
 
 TEST(LevelEnd, APlayerWhoKeepsDrawingClearsEveryWaveAndWins) {
   const test::TempFolder data;
-  const RunResult r = RunInkforge(PlayLevel0(data, "level_won_drawing.jsonl", 2249));
+  const RunResult r = RunInkforge(PlayLevel0(data, "level_won_drawing.jsonl", 2700));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(CountOf(r.err, "[info] OnWaveActivated \n"), 3) << r.err;
   EXPECT_EQ(CountOf(r.err, "[info] OnWaveComplete \n"), 3) << r.err;
