@@ -114,7 +114,8 @@ class GameObject : public Object {
       // A class nothing derives from is matched by its type alone: much cheaper than a cast
       // that fails on every other component (layout asks for canvases at each level, each frame).
       if constexpr (std::is_final_v<T>) {
-        if (typeid(*c) == typeid(T)) return static_cast<T*>(c.get());
+        const Component& component = *c;
+        if (typeid(component) == typeid(T)) return static_cast<T*>(c.get());
       } else if (auto* t = dynamic_cast<T*>(c.get())) {
         return t;
       }
