@@ -6,17 +6,19 @@
 
 namespace ink::physics_detail {
 
+void CapSpin(btRigidBody& rigid, btScalar limit) {
+  const btVector3 w = rigid.getAngularVelocity();
+  const btScalar speed2 = w.length2();
+  if (limit >= 0 && speed2 > limit * limit) rigid.setAngularVelocity(w * (limit / btSqrt(speed2)));
+}
+
 void ClampedDynamicsWorld::integrateTransforms(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* rigid = m_nonStaticRigidBodies[i];
     if (rigid->isStaticOrKinematicObject() || !rigid->isActive()) continue;
     const auto* info = static_cast<const ObjectInfo*>(rigid->getUserPointer());
     if (info == nullptr || info->body == nullptr) continue;
-    const btScalar limit = info->body->desc.maxAngularVelocity;
-    const btVector3 w = rigid->getAngularVelocity();
-    const btScalar speed2 = w.length2();
-    if (limit >= 0 && speed2 > limit * limit)
-      rigid->setAngularVelocity(w * (limit / btSqrt(speed2)));
+    CapSpin(*rigid, info->body->desc.maxAngularVelocity);
   }
   btDiscreteDynamicsWorld::integrateTransforms(timeStep);
 }

@@ -9,6 +9,9 @@
 
 namespace ink::physics_detail {
 
+// Slows the body's spin to `limit` rad/s when it turns faster; a negative limit caps nothing.
+void CapSpin(btRigidBody& rigid, btScalar limit);
+
 // Clamps each dynamic body's angular velocity to its own maximum (read through the body's
 // ObjectInfo) before Bullet integrates the step.
 //

@@ -6,6 +6,12 @@
 namespace ink::physics_detail {
 namespace {
 
+// The direction of `v`, or up when it is too short to have one.
+btVector3 DirectionOr(const btVector3& v) {
+  const btScalar length = v.length();
+  return length > SIMD_EPSILON ? v / length : btVector3(0, 1, 0);
+}
+
 bool IsTrigger(const btCollisionObject* object) {
   return (object->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
@@ -42,14 +48,11 @@ class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
     const btVector3 guess = frameB.getOrigin() - frameA.getOrigin();
     if (btGjkEpaSolver2::Distance(shapeA, frameA, shapeB, frameB, guess, closest)) {
       const btVector3 between = closest.witnesses[0] - closest.witnesses[1];
-      const btScalar length = between.length();
-      normalOnB = length > SIMD_EPSILON ? between / length : btVector3(0, 1, 0);
-      distance = length - marginA - marginB;
+      normalOnB = DirectionOr(between);
+      distance = between.length() - marginA - marginB;
       pointOnB = closest.witnesses[1] + normalOnB * marginB;
     } else {
-      const btVector3 between = frameA.getOrigin() - frameB.getOrigin();
-      const btScalar length = between.length();
-      normalOnB = length > SIMD_EPSILON ? between / length : btVector3(0, 1, 0);
+      normalOnB = DirectionOr(frameA.getOrigin() - frameB.getOrigin());
       distance = -(marginA + marginB);
       pointOnB = frameB.getOrigin();
     }

@@ -260,7 +260,6 @@ void World::DestroyBody(Body* body) {
   for (Part* part : std::vector<Part*>(body->followers)) Detach(part);
   RemoveFromWorld(body);
   std::erase(dirty_, body);
-  std::erase(ridden_, body);
   auto it = std::find_if(bodies_.begin(), bodies_.end(), [&](auto& b) { return b.get() == body; });
   assert(it != bodies_.end() && "body belongs to this world");
   bodies_.erase(it);

@@ -81,10 +81,7 @@ void World::Step(float dt) {
     // The cap holds before the solver as well as after it: a torque impulse on one limb of a
     // ragdoll would otherwise reach the joints at full spin and fling the limbs hanging from it
     // at a hundred metres a second.
-    const btScalar limit = body->desc.maxAngularVelocity;
-    const btVector3 spin = rigid.getAngularVelocity();
-    if (limit >= 0 && spin.length2() > limit * limit)
-      rigid.setAngularVelocity(spin * (limit / spin.length()));
+    CapSpin(rigid, body->desc.maxAngularVelocity);
     body->velocityBeforeStep = rigid.getLinearVelocity();
   }
   SyncFollowers(/*beforeStep=*/true);
