@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/physics/detail/capsule_box.hpp"
 #include "engine/physics/detail/dynamics_world.hpp"
 #include "engine/physics/detail/shape_builder.hpp"
 #include "engine/physics/detail/trigger_overlap.hpp"
@@ -15,7 +16,7 @@ constexpr float kInertRadius = 0.05f;
 }  // namespace
 
 World::World()
-    : config_(std::make_unique<btDefaultCollisionConfiguration>()),
+    : config_(std::make_unique<CollisionConfiguration>()),
       dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
       triggerRouting_(std::make_unique<TriggerOverlapRouting>(*dispatcher_)),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
