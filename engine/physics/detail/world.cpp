@@ -13,6 +13,10 @@ namespace ink::physics_detail {
 namespace {
 // Shape of a body without solid colliders: gives it an inertia; the filter keeps it out of pairs.
 constexpr float kInertRadius = 0.05f;
+// Seconds a body must stay below Bullet's sleeping speeds before it sleeps. Bullet waits two; the
+// usual engines nearer half a second, so a limp body or a piece lying still stops costing a
+// simulation step long before it is cleared away.
+constexpr btScalar kSleepAfterSeconds = 0.4f;
 }  // namespace
 
 World::World()
@@ -30,6 +34,7 @@ World::World()
   // Only moving objects need new bounds each step; static ones are bounded again where we move
   // them (SetRelative).
   world_->setForceUpdateAllAabbs(false);
+  gDeactivationTime = kSleepAfterSeconds;  // Bullet's own global: the same for every world
 }
 
 World::~World() {

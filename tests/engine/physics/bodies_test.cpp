@@ -291,6 +291,22 @@ TEST(Sleeping, RestingBodiesSleepAndForcesWakeThem) {
   EXPECT_LT(box->Position().y, y);
 }
 
+// A body that has come to rest sleeps within about half a second, not the two Bullet would wait.
+TEST(Sleeping, SettledBodyFallsAsleepSoon) {
+  PhysicsScene s;
+  s.Floor();
+  GameObject* box = s.Object("Box", {0.0f, 0.52f, 0.0f});
+  s.Box(box, {1.0f, 1.0f, 1.0f});
+  RigidBody* body = s.Body(box);
+  int steps = 0;
+  while (!body->IsSleeping() && steps < 200) {
+    s.Steps(1);
+    ++steps;
+  }
+  EXPECT_LT(steps, 40);  // 0.8 s at 50 steps a second
+  EXPECT_GT(steps, 15);  // yet not before it has been still for a while
+}
+
 std::vector<glm::vec3> SpherePoints(float radius, int count) {
   std::vector<glm::vec3> points;
   const float golden = glm::pi<float>() * (3.0f - std::sqrt(5.0f));
