@@ -107,8 +107,47 @@ std::vector<btVector3> Reduce(const std::vector<btVector3>& pts) {
   return out.size() < 4 ? pts : out;
 }
 
-// Hulls with fewer points than this are taken whole, with an approximate inset.
+// Point clouds with more points than this are first reduced to their support points.
 constexpr size_t kSmallHull = 64;
+
+// The hull of `points` as vertices and outward face planes (unit normal, offset), or false when
+// they span no volume.
+bool HullWithPlanes(const std::vector<btVector3>& points, std::vector<glm::vec3>& vertices,
+                    std::vector<glm::vec4>& planes) {
+  btConvexHullComputer computer;
+  if (points.size() < 4 ||
+      computer.compute(&points.front().x(), sizeof(btVector3), static_cast<int>(points.size()),
+                       0.0f, 0.0f) < 0 ||
+      computer.faces.size() < 4)
+    return false;
+  btVector3 inside(0, 0, 0);
+  for (int v = 0; v < computer.vertices.size(); ++v) {
+    inside += computer.vertices[v];
+    vertices.push_back(ToGlm(computer.vertices[v]));
+  }
+  inside /= static_cast<btScalar>(computer.vertices.size());
+  for (int f = 0; f < computer.faces.size(); ++f) {
+    // Newell's normal: robust for faces with many, nearly collinear, corners.
+    const btConvexHullComputer::Edge* first = &computer.edges[computer.faces[f]];
+    const btConvexHullComputer::Edge* edge = first;
+    btVector3 normal(0, 0, 0);
+    btVector3 sum(0, 0, 0);
+    int corners = 0;
+    do {
+      const btVector3& a = computer.vertices[edge->getSourceVertex()];
+      normal += a.cross(computer.vertices[edge->getTargetVertex()]);
+      sum += a;
+      ++corners;
+      edge = edge->getNextEdgeOfFace();
+    } while (edge != first && corners <= computer.vertices.size());
+    if (normal.length2() <= SIMD_EPSILON) continue;
+    normal.normalize();
+    const btVector3 onFace = sum / static_cast<btScalar>(corners);
+    if (normal.dot(onFace - inside) < 0) normal = -normal;
+    planes.emplace_back(ToGlm(normal), normal.dot(onFace));
+  }
+  return planes.size() >= 4;
+}
 
 // How far (in margins) to move a hull vertex so that every face through it moves in by one: the
 // exact inset where three faces meet, a least-squares one pushed out to clear each face where
@@ -176,46 +215,31 @@ BuiltShape Hull(const std::vector<glm::vec3>& pts, const std::vector<glm::vec4>&
   const float wanted = std::min(kDefaultMargin, 0.25f * smallest);
   if (planes.size() >= 4) return GivenHull(pts, planes, lo, hi, wanted);
 
-  // Centre the hull on its bounding box so a lone hull needs no compound around it.
+  if (pts.size() >= kSmallHull) {
+    // Large clouds (the big pieces of a broken weapon): their support points, whose faces Bullet's
+    // hull computer finds, then the exact inset of a hull worked out beforehand.
+    std::vector<btVector3> cloud;
+    cloud.reserve(pts.size());
+    for (const auto& p : pts) cloud.push_back(ToBt(p));
+    std::vector<glm::vec3> corners;
+    std::vector<glm::vec4> faces;
+    if (HullWithPlanes(Reduce(cloud), corners, faces))
+      return GivenHull(corners, faces, lo, hi, wanted);
+  }
+
+  // Small hulls (fracture pieces, a few boxes' worth of corners): each corner is pulled in by the
+  // margin along its direction from the centre. Cheaper than the exact inset by an order of
+  // magnitude, and within a margin of it. The hull is centred on its bounding box so a lone hull
+  // needs no compound around it.
   const glm::vec3 centre = (lo + hi) * 0.5f;
-  std::vector<btVector3> centred;
-  centred.reserve(pts.size());
-  for (const auto& p : pts) centred.push_back(ToBt(p - centre));
-  if (centred.size() < kSmallHull) {
-    // Small hulls (fracture pieces, a few boxes' worth of corners): pull each corner in by the
-    // margin along its direction from the centre. Cheaper than the exact inset below by an order
-    // of magnitude, and within a margin of it.
-    auto hull = std::make_unique<btConvexHullShape>();
-    for (const btVector3& p : centred) {
-      const btScalar len = p.length();
-      hull->addPoint(len > wanted * 2 ? p * ((len - wanted) / len) : p, false);
-    }
-    hull->setMargin(wanted);
-    hull->recalcLocalAabb();
-    BuiltShape out;
-    out.shape = std::move(hull);
-    out.offset = btTransform(btMatrix3x3::getIdentity(), ToBt(centre));
-    out.volume = extent.x * extent.y * extent.z;
-    return out;
-  }
-  const std::vector<btVector3> reduced = Reduce(centred);
-  // Move the faces in by the margin (Bullet adds the margin back outside them). Moving faces
-  // splits every corner into several close vertices; reducing again keeps the vertex count, and
-  // so the cost of every contact, where it was, a little inside the exact inset hull.
-  btConvexHullComputer shrunk;
-  const btScalar applied = shrunk.compute(&reduced.front().x(), sizeof(btVector3),
-                                          static_cast<int>(reduced.size()), wanted, 0.5f);
   auto hull = std::make_unique<btConvexHullShape>();
-  if (applied >= 0 && shrunk.vertices.size() >= 4) {
-    std::vector<btVector3> inset(&shrunk.vertices[0], &shrunk.vertices[0] + shrunk.vertices.size());
-    for (const btVector3& p : Reduce(inset)) hull->addPoint(p, false);
-    hull->setMargin(applied);
-  } else {
-    for (const btVector3& p : reduced) hull->addPoint(p, false);
-    hull->setMargin(0.0f);
+  for (const glm::vec3& point : pts) {
+    const btVector3 p = ToBt(point - centre);
+    const btScalar len = p.length();
+    hull->addPoint(len > wanted * 2 ? p * ((len - wanted) / len) : p, false);
   }
+  hull->setMargin(wanted);
   hull->recalcLocalAabb();
-  hull->optimizeConvexHull();
   BuiltShape out;
   out.shape = std::move(hull);
   out.offset = btTransform(btMatrix3x3::getIdentity(), ToBt(centre));
