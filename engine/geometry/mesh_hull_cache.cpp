@@ -27,10 +27,20 @@ struct Cache {
   uint64_t clock = 0;
 };
 
+Cache& ThreadCache() {
+  thread_local Cache cache;
+  return cache;
+}
+
+Entry& LeastRecent(Cache& cache) {
+  return *std::min_element(cache.entries.begin(), cache.entries.end(),
+                           [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+}
+
 }  // namespace
 
 std::shared_ptr<const PreparedHull> PreparedMeshHull(const Mesh& mesh) {
-  thread_local Cache cache;
+  Cache& cache = ThreadCache();
   ++cache.clock;
   for (Entry& entry : cache.entries) {
     if (entry.meshId == mesh.Id() && entry.version == mesh.Version()) {
@@ -39,14 +49,32 @@ std::shared_ptr<const PreparedHull> PreparedMeshHull(const Mesh& mesh) {
     }
   }
   const ConvexHull hull = ComputeConvexHull(mesh.Vertices());
-  Entry& slot =
-      *std::min_element(cache.entries.begin(), cache.entries.end(),
-                        [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+  Entry& slot = LeastRecent(cache);
   slot = {.meshId = mesh.Id(),
           .version = mesh.Version(),
           .lastUse = cache.clock,
           .hull = hull.IsSolid() ? std::make_shared<const PreparedHull>(hull) : nullptr};
   return slot.hull;
+}
+
+void RememberMeshHull(const Mesh& mesh, const ConvexHull& hull) {
+  if (!hull.IsSolid()) return;
+  Cache& cache = ThreadCache();
+  ++cache.clock;
+  auto prepared = std::make_shared<const PreparedHull>(hull);
+  for (Entry& entry : cache.entries) {
+    if (entry.meshId == mesh.Id()) {
+      entry = {.meshId = mesh.Id(),
+               .version = mesh.Version(),
+               .lastUse = cache.clock,
+               .hull = std::move(prepared)};
+      return;
+    }
+  }
+  LeastRecent(cache) = {.meshId = mesh.Id(),
+                        .version = mesh.Version(),
+                        .lastUse = cache.clock,
+                        .hull = std::move(prepared)};
 }
 
 }  // namespace ink

@@ -13,4 +13,9 @@ class Mesh;
 // volume. Any edit of the mesh (a new Version()) makes a new one. Per thread.
 std::shared_ptr<const PreparedHull> PreparedMeshHull(const Mesh& mesh);
 
+// Hands the cache a hull already worked out for the mesh as it is now (a weapon's collider hull),
+// which PreparedMeshHull then returns instead of hulling every vertex again. The hull should
+// enclose the mesh, or a close inner approximation of it; a hull that is not solid is ignored.
+void RememberMeshHull(const Mesh& mesh, const ConvexHull& hull);
+
 }  // namespace ink

@@ -6,6 +6,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/geometry/convex_hull.hpp"
+#include "engine/geometry/mesh_hull_cache.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh.hpp"
 #include "engine/render/mesh_filter.hpp"
@@ -120,6 +121,8 @@ void Weapon::Merge() {
   auto* collider = root.AddComponent<MeshCollider>();
   collider->convex = true;
   ConvexHull hull = ComputeConvexHull(hullPoints, kWeaponHull);
+  // The weapon breaks along this same hull: the cut need not hull the merged mesh again.
+  RememberMeshHull(*own->mesh, hull);
   if (hull.IsSolid())
     collider->SetHull(std::move(hull.points), std::move(hull.planes));
   else

@@ -1,12 +1,15 @@
 #include "engine/geometry/convex_fracture.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/geometry/mesh_hull_cache.hpp"
 #include "engine/geometry/tube_sweep.hpp"
+#include "engine/render/mesh.hpp"
 #include "mesh_checks.hpp"
 
 namespace ink {
@@ -204,6 +207,48 @@ TEST(ConvexHullPoints, BigCloudsKeepAFewOfTheirOwnPointsAndNearlyAllTheVolume) {
   const double approximate = MeshVolume(HullToMesh(ComputeConvexHull(reduced)));
   EXPECT_LE(approximate, exact * (1 + 1e-6));
   EXPECT_GT(approximate, 0.94 * exact);
+}
+
+std::vector<glm::vec3> CubeCorners(float half) {
+  std::vector<glm::vec3> corners;
+  for (float x : {-half, half})
+    for (float y : {-half, half})
+      for (float z : {-half, half}) corners.emplace_back(x, y, z);
+  return corners;
+}
+
+// The largest coordinate of any piece vertex: how far the cut reached.
+float Reach(const std::vector<FracturePiece>& pieces) {
+  float reach = 0.0f;
+  for (const FracturePiece& piece : pieces)
+    for (const glm::vec3& v : piece.mesh.vertices) {
+      const glm::vec3 p = v + piece.centroid;
+      reach = std::max({reach, std::abs(p.x), std::abs(p.y), std::abs(p.z)});
+    }
+  return reach;
+}
+
+// A hull handed over for a mesh is the one its cut uses, until the mesh changes.
+TEST(MeshHullCache, CutsTheRememberedHullUntilTheMeshChanges) {
+  Mesh mesh;
+  mesh.SetVertices(CubeCorners(1.0f));
+  const FractureSettings settings{.pieceCount = 4};
+  auto cut = [&] {
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> uniform(0.0f, 1.0f);
+    const auto hull = PreparedMeshHull(mesh);
+    EXPECT_NE(hull, nullptr);
+    return hull ? Reach(FracturePrepared(*hull, settings, [&] { return uniform(random); })) : 0.0f;
+  };
+  EXPECT_NEAR(cut(), 1.0f, 1e-4f);
+
+  RememberMeshHull(mesh, ComputeConvexHull(CubeCorners(0.5f)));
+  EXPECT_NEAR(cut(), 0.5f, 1e-4f);
+  RememberMeshHull(mesh, ConvexHull{});  // not solid: ignored
+  EXPECT_NEAR(cut(), 0.5f, 1e-4f);
+
+  mesh.SetVertices(CubeCorners(2.0f));
+  EXPECT_NEAR(cut(), 2.0f, 1e-4f);
 }
 
 }  // namespace
