@@ -269,13 +269,18 @@ TEST(Kinematic, StartingKinematicThenDynamicFalls) {
   EXPECT_NEAR(box->Position().y, 0.5f, 0.02f);
 }
 
-TEST(Sleeping, RestingBodiesSleepAndForcesWakeThem) {
+// A body at rest sleeps within about half a second (not the two Bullet would wait), and forces
+// wake it.
+TEST(Sleeping, RestingBodiesSleepSoonAndForcesWakeThem) {
   PhysicsScene s;
   s.Floor();
-  GameObject* box = s.Object("Box", {0.0f, 0.5f, 0.0f});
+  GameObject* box = s.Object("Box", {0.0f, 0.52f, 0.0f});
   s.Box(box, {1.0f, 1.0f, 1.0f});
   RigidBody* body = s.Body(box);
-  s.Steps(150);
+  int steps = 0;
+  for (; !body->IsSleeping() && steps < 200; ++steps) s.Steps(1);
+  EXPECT_LT(steps, 40);  // 0.8 s at 50 steps a second
+  EXPECT_GT(steps, 15);  // yet only once it has been still for a while
   ASSERT_TRUE(body->IsSleeping());
   body->AddForce({0.0f, 5.0f, 0.0f}, ForceMode::VelocityChange);
   EXPECT_FALSE(body->IsSleeping());
@@ -289,22 +294,6 @@ TEST(Sleeping, RestingBodiesSleepAndForcesWakeThem) {
   body->WakeUp();
   s.Steps(3);
   EXPECT_LT(box->Position().y, y);
-}
-
-// A body that has come to rest sleeps within about half a second, not the two Bullet would wait.
-TEST(Sleeping, SettledBodyFallsAsleepSoon) {
-  PhysicsScene s;
-  s.Floor();
-  GameObject* box = s.Object("Box", {0.0f, 0.52f, 0.0f});
-  s.Box(box, {1.0f, 1.0f, 1.0f});
-  RigidBody* body = s.Body(box);
-  int steps = 0;
-  while (!body->IsSleeping() && steps < 200) {
-    s.Steps(1);
-    ++steps;
-  }
-  EXPECT_LT(steps, 40);  // 0.8 s at 50 steps a second
-  EXPECT_GT(steps, 15);  // yet not before it has been still for a while
 }
 
 std::vector<glm::vec3> SpherePoints(float radius, int count) {
