@@ -115,13 +115,4 @@ btCollisionAlgorithm* CapsuleBoxCreateFunc::CreateCollisionAlgorithm(
   return new (memory) CapsuleBoxAlgorithm(info.m_manifold, info, a, b);
 }
 
-btCollisionAlgorithmCreateFunc* CollisionConfiguration::getCollisionAlgorithmCreateFunc(
-    int proxyType0, int proxyType1) {
-  const bool capsuleBox =
-      (proxyType0 == CAPSULE_SHAPE_PROXYTYPE && proxyType1 == BOX_SHAPE_PROXYTYPE) ||
-      (proxyType0 == BOX_SHAPE_PROXYTYPE && proxyType1 == CAPSULE_SHAPE_PROXYTYPE);
-  if (capsuleBox) return &capsuleBox_;
-  return btDefaultCollisionConfiguration::getCollisionAlgorithmCreateFunc(proxyType0, proxyType1);
-}
-
 }  // namespace ink::physics_detail

@@ -13,14 +13,4 @@ class CapsuleBoxCreateFunc final : public btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* b) override;
 };
 
-// Bullet's default algorithms, with the closed-form test for capsule and box pairs.
-class CollisionConfiguration final : public btDefaultCollisionConfiguration {
- public:
-  btCollisionAlgorithmCreateFunc* getCollisionAlgorithmCreateFunc(int proxyType0,
-                                                                  int proxyType1) override;
-
- private:
-  CapsuleBoxCreateFunc capsuleBox_;
-};
-
 }  // namespace ink::physics_detail

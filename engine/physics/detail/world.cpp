@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/physics/detail/capsule_box.hpp"
+#include "engine/physics/detail/collision_configuration.hpp"
 #include "engine/physics/detail/dynamics_world.hpp"
 #include "engine/physics/detail/shape_builder.hpp"
 #include "engine/physics/detail/trigger_overlap.hpp"

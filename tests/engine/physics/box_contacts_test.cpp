@@ -1,5 +1,6 @@
-// Capsules against boxes: the closed-form closest points of a segment and a box, and capsule
-// bodies (ragdoll limbs) landing on and resting on box floors.
+// Capsules and convex hulls against boxes: the closed-form closest points of a segment and a box,
+// capsule bodies (ragdoll limbs) and hull bodies (pieces of a break) landing and resting on box
+// floors, over the middle of a face and across its edges.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -197,6 +198,89 @@ TEST_P(CrateOnLogs, RestsOnTop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothOrders, CrateOnLogs, ::testing::Bool());
+
+// A hull body like a piece of a broken weapon: an irregular block of 0.6 x 0.3 x 0.4.
+RigidBody* Piece(PhysicsScene& s, const glm::vec3& position, const glm::quat& rotation) {
+  GameObject* piece = s.Object("Piece", position);
+  piece->SetRotation(rotation);
+  std::vector<glm::vec3> corners;
+  for (float x : {-0.3f, 0.3f})
+    for (float y : {-0.15f, 0.15f})
+      for (float z : {-0.2f, 0.2f}) corners.emplace_back(x + 0.05f * y, y, z - 0.1f * x);
+  corners.emplace_back(0.0f, 0.25f, 0.0f);  // a peak on top
+  piece->AddComponent<MeshCollider>()->SetPoints(corners);
+  return s.Body(piece);
+}
+
+float LowestCorner(const RigidBody& piece) {
+  const auto* mesh = piece.GetGameObject().GetComponent<MeshCollider>();
+  const glm::mat4 toWorld = piece.GetGameObject().LocalToWorldMatrix();
+  float lowest = 1e9f;
+  for (const glm::vec3& p : mesh->Points())
+    lowest = std::min(lowest, glm::vec3(toWorld * glm::vec4(p, 1)).y);
+  return lowest;
+}
+
+// Dropped tilted onto the middle of the floor, started sunk into it, or lying across a beam
+// narrower than itself (where the general search takes over at the beam's edges): the piece ends
+// at rest on its lowest corners, on the top, where it was put.
+struct PieceCase {
+  const char* name;
+  glm::vec3 start;
+  glm::vec3 euler;
+  bool beam;  // a 0.3 m wide beam instead of the wide floor
+};
+
+class PieceOnBox : public ::testing::TestWithParam<PieceCase> {};
+
+TEST_P(PieceOnBox, SettlesOnTheTop) {
+  const PieceCase& c = GetParam();
+  PhysicsScene s;
+  if (c.beam) {
+    GameObject* beam = s.Object("Beam", {0.0f, -0.5f, 0.0f});
+    s.Box(beam, {0.3f, 1.0f, 4.0f});
+  } else {
+    s.Floor();
+  }
+  RigidBody* piece = Piece(s, c.start, glm::quat(glm::radians(c.euler)));
+  s.Steps(20);  // landed, or pushed out
+  float lowest = 1e9f;
+  for (int i = 0; i < 180; ++i) {
+    s.Steps(1);
+    lowest = std::min(lowest, LowestCorner(*piece));
+  }
+  EXPECT_GT(lowest, -0.03f);  // never sinks in once settled
+  // The hull's margin rounds its corners: it may rest a little above them.
+  EXPECT_NEAR(LowestCorner(*piece), 0.0f, 0.03f);
+  EXPECT_NEAR(piece->GetGameObject().Position().x, c.start.x, 0.3f);  // not shoved aside
+  EXPECT_LT(glm::length(piece->Velocity()), 0.05f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PieceOnBox,
+    ::testing::Values(PieceCase{"Dropped", {0.5f, 1.0f, 0.3f}, {20.0f, 35.0f, 10.0f}, false},
+                      PieceCase{"SunkDeep", {-0.4f, -0.3f, 0.0f}, {0.0f, 0.0f, 0.0f}, false},
+                      PieceCase{"AcrossABeam", {0.0f, 0.3f, 0.0f}, {0.0f, 0.0f, 0.0f}, true}),
+    [](const ::testing::TestParamInfo<PieceCase>& param) { return std::string(param.param.name); });
+
+// A wide plank dropped onto three small static rocks (hulls) rests level on their tops: the box
+// is the moving side here, and the rocks lie under its bottom face.
+TEST(PieceOnBox, PlankRestsOnRocks) {
+  PhysicsScene s;
+  for (const glm::vec3& at :
+       {glm::vec3(-1.0f, 0.0f, -1.0f), glm::vec3(1.2f, 0.0f, -0.8f), glm::vec3(0.1f, 0.0f, 1.1f)}) {
+    GameObject* rock = s.Object("Rock", at);
+    rock->AddComponent<MeshCollider>()->SetPoints(
+        {{-0.2f, 0.0f, -0.2f}, {0.2f, 0.0f, -0.2f}, {0.0f, 0.0f, 0.25f}, {0.0f, 0.3f, 0.0f}});
+  }
+  GameObject* plank = s.Object("Plank", {0.0f, 1.0f, 0.0f});
+  s.Box(plank, {4.0f, 0.2f, 4.0f});
+  RigidBody* body = s.Body(plank);
+  s.Steps(200);
+  EXPECT_NEAR(plank->Position().y, 0.3f + 0.1f, 0.03f);
+  EXPECT_NEAR(glm::dot(plank->Up(), glm::vec3(0.0f, 1.0f, 0.0f)), 1.0f, 1e-3f);
+  EXPECT_LT(glm::length(body->Velocity()), 0.05f);
+}
 
 }  // namespace
 }  // namespace ink::test
