@@ -1,11 +1,11 @@
 #include "engine/physics/detail/capsule_box.hpp"
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
 #include <cmath>
 #include <glm/common.hpp>
 
+#include "engine/physics/detail/box_contact_algorithm.hpp"
 #include "engine/physics/detail/bullet_math.hpp"
 #include "engine/physics/detail/segment_box.hpp"
 
@@ -16,21 +16,9 @@ namespace {
 // contact of their own.
 constexpr float kDistinctEnd = 0.05f;
 
-class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+class CapsuleBoxAlgorithm final : public BoxContactAlgorithm {
  public:
-  CapsuleBoxAlgorithm(btPersistentManifold* shared,
-                      const btCollisionAlgorithmConstructionInfo& info,
-                      const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
-      : btActivatingCollisionAlgorithm(info, a, b),
-        manifold_(shared != nullptr ? shared
-                                    : m_dispatcher->getNewManifold(a->getCollisionObject(),
-                                                                   b->getCollisionObject())),
-        ownManifold_(shared == nullptr) {}
-  ~CapsuleBoxAlgorithm() override {
-    if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
-  }
-  CapsuleBoxAlgorithm(const CapsuleBoxAlgorithm&) = delete;
-  CapsuleBoxAlgorithm& operator=(const CapsuleBoxAlgorithm&) = delete;
+  using BoxContactAlgorithm::BoxContactAlgorithm;
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo& /*info*/, btManifoldResult* result) override {
@@ -54,13 +42,8 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
     // A point on the box with its outward normal, and how far the capsule's surface is from it
     // (negative: overlapping).
     auto add = [&](const glm::vec3& onBox, const glm::vec3& normal, float separation) {
-      const btVector3 worldNormal = boxFrame.getBasis() * ToBt(normal);
-      const btVector3 worldOnBox = boxFrame * ToBt(onBox);
-      // Bullet wants the normal on the second object and the point on it.
-      if (capsuleIsA)
-        result->addContactPoint(worldNormal, worldOnBox, separation);
-      else
-        result->addContactPoint(-worldNormal, worldOnBox + worldNormal * separation, separation);
+      AddBoxContact(result, capsuleIsA, boxFrame.getBasis() * ToBt(normal), boxFrame * ToBt(onBox),
+                    separation);
     };
 
     const SegmentBoxClosest closest = ClosestSegmentBox(ends[0], ends[1], half);
@@ -85,22 +68,8 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
         if (exit.normal[i] != 0.0f) onFace[i] = exit.normal[i] * half[i];
       add(onFace, exit.normal, -(exit.depth + radius));
     }
-    if (ownManifold_ && manifold_->getNumContacts() > 0) result->refreshContactPoints();
+    Refresh(result);
   }
-
-  btScalar calculateTimeOfImpact(btCollisionObject* /*a*/, btCollisionObject* /*b*/,
-                                 const btDispatcherInfo& /*info*/,
-                                 btManifoldResult* /*result*/) override {
-    return 1;  // the world clamps fast bodies' motion itself
-  }
-
-  void getAllContactManifolds(btManifoldArray& manifolds) override {
-    if (ownManifold_) manifolds.push_back(manifold_);
-  }
-
- private:
-  btPersistentManifold* manifold_;
-  bool ownManifold_;
 };
 
 // The dispatcher's pool hands out blocks sized for Bullet's own algorithms.

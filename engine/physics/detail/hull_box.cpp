@@ -1,11 +1,12 @@
 #include "engine/physics/detail/hull_box.hpp"
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 
 #include <algorithm>
 #include <array>
 #include <vector>
+
+#include "engine/physics/detail/box_contact_algorithm.hpp"
 
 namespace ink::physics_detail {
 namespace {
@@ -41,23 +42,17 @@ Face FaceUnder(const btVector3& lo, const btVector3& hi, const btVector3& half) 
   return best;
 }
 
-class HullBoxAlgorithm final : public btActivatingCollisionAlgorithm {
+class HullBoxAlgorithm final : public BoxContactAlgorithm {
  public:
   HullBoxAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& info,
                    const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                    btCollisionAlgorithmCreateFunc* general)
-      : btActivatingCollisionAlgorithm(info, a, b),
-        manifold_(shared != nullptr ? shared
-                                    : m_dispatcher->getNewManifold(a->getCollisionObject(),
-                                                                   b->getCollisionObject())),
-        ownManifold_(shared == nullptr),
-        general_(general) {}
+      : BoxContactAlgorithm(shared, info, a, b), general_(general) {}
   ~HullBoxAlgorithm() override {
     if (fallback_ != nullptr) {
       fallback_->~btCollisionAlgorithm();
       m_dispatcher->freeCollisionAlgorithm(fallback_);
     }
-    if (ownManifold_) m_dispatcher->releaseManifold(manifold_);
   }
   HullBoxAlgorithm(const HullBoxAlgorithm&) = delete;
   HullBoxAlgorithm& operator=(const HullBoxAlgorithm&) = delete;
@@ -115,24 +110,9 @@ class HullBoxAlgorithm final : public btActivatingCollisionAlgorithm {
       const auto [separation, index] = deepest[static_cast<size_t>(k)];
       btVector3 onFace = corners_[static_cast<size_t>(index)];
       onFace[face.axis] = face.side * half[face.axis];
-      const btVector3 worldOnFace = boxFrame * onFace;
-      // Bullet wants the normal on the second object and the point on it.
-      if (hullIsA)
-        result->addContactPoint(worldNormal, worldOnFace, separation);
-      else
-        result->addContactPoint(-worldNormal, worldOnFace + worldNormal * separation, separation);
+      AddBoxContact(result, hullIsA, worldNormal, boxFrame * onFace, separation);
     }
-    if (ownManifold_ && manifold_->getNumContacts() > 0) result->refreshContactPoints();
-  }
-
-  btScalar calculateTimeOfImpact(btCollisionObject* /*a*/, btCollisionObject* /*b*/,
-                                 const btDispatcherInfo& /*info*/,
-                                 btManifoldResult* /*result*/) override {
-    return 1;  // the world clamps fast bodies' motion itself
-  }
-
-  void getAllContactManifolds(btManifoldArray& manifolds) override {
-    if (ownManifold_) manifolds.push_back(manifold_);
+    Refresh(result);
   }
 
  private:
@@ -145,11 +125,9 @@ class HullBoxAlgorithm final : public btActivatingCollisionAlgorithm {
       fallback_ = general_->CreateCollisionAlgorithm(construction, a, b);
     }
     fallback_->processCollision(a, b, info, result);
-    if (ownManifold_ && manifold_->getNumContacts() > 0) result->refreshContactPoints();
+    Refresh(result);
   }
 
-  btPersistentManifold* manifold_;
-  bool ownManifold_;
   btCollisionAlgorithmCreateFunc* general_;
   btCollisionAlgorithm* fallback_ = nullptr;
   std::vector<btVector3> corners_;
