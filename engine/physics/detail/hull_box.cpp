@@ -99,7 +99,7 @@ class HullBoxAlgorithm final : public BoxContactAlgorithm {
       if (count < kMostCorners) {
         deepest[static_cast<size_t>(count++)] = corner;
       } else {
-        auto shallowest = std::max_element(deepest.begin(), deepest.end());
+        auto* shallowest = std::max_element(deepest.begin(), deepest.end());
         if (corner < *shallowest) *shallowest = corner;
       }
     }
