@@ -16,6 +16,44 @@ namespace {
 // contact of their own.
 constexpr float kDistinctEnd = 0.05f;
 
+// A capsule seen from a box: its core segment's ends in the box's frame, and its radius.
+struct CapsuleInBox {
+  glm::vec3 ends[2];
+  glm::vec3 half;  // the box's half extents
+  float radius;
+};
+
+CapsuleInBox Place(const btCapsuleShape& capsule, const btTransform& capsuleFrame,
+                   const btBoxShape& box, const btTransform& boxFrame) {
+  btVector3 halfAxis(0, 0, 0);
+  halfAxis[capsule.getUpAxis()] = capsule.getHalfHeight();
+  const btTransform toBox = boxFrame.inverseTimes(capsuleFrame);
+  return {{ToGlm(toBox * -halfAxis), ToGlm(toBox * halfAxis)},
+          ToGlm(box.getHalfExtentsWithMargin()),
+          capsule.getRadius()};
+}
+
+// Where the capsule comes nearest to the box or reaches deepest into it, in the box's frame.
+struct Nearest {
+  glm::vec3 onBox;
+  glm::vec3 normal;  // the box's outward normal there
+  float separation;  // of the capsule's surface (negative: overlapping)
+  float t;           // along the core, or -1 when the core reaches into the box
+};
+
+Nearest NearestApproach(const CapsuleInBox& c) {
+  const SegmentBoxClosest closest = ClosestSegmentBox(c.ends[0], c.ends[1], c.half);
+  if (closest.distance > SIMD_EPSILON)
+    return {closest.onBox, (closest.onSegment - closest.onBox) / closest.distance,
+            closest.distance - c.radius, closest.t};
+  // The core reaches into the box (a fast limb went deep): out through the nearest face.
+  const SegmentBoxExit exit = ShallowestExit(c.ends[0], c.ends[1], c.half);
+  glm::vec3 onFace = glm::clamp(c.ends[exit.deepestT > 0.5f ? 1 : 0], -c.half, c.half);
+  for (int i = 0; i < 3; ++i)
+    if (exit.normal[i] != 0.0f) onFace[i] = exit.normal[i] * c.half[i];
+  return {onFace, exit.normal, -(exit.depth + c.radius), -1.0f};
+}
+
 class CapsuleBoxAlgorithm final : public BoxContactAlgorithm {
  public:
   using BoxContactAlgorithm::BoxContactAlgorithm;
@@ -26,47 +64,28 @@ class CapsuleBoxAlgorithm final : public BoxContactAlgorithm {
     const bool capsuleIsA = a->getCollisionShape()->getShapeType() == CAPSULE_SHAPE_PROXYTYPE;
     const btCollisionObjectWrapper* capsuleSide = capsuleIsA ? a : b;
     const btCollisionObjectWrapper* boxSide = capsuleIsA ? b : a;
-    const auto* capsule = static_cast<const btCapsuleShape*>(capsuleSide->getCollisionShape());
-    const auto* box = static_cast<const btBoxShape*>(boxSide->getCollisionShape());
     const btTransform& boxFrame = boxSide->getWorldTransform();
-
-    // Everything in the box's frame: the capsule is its core segment grown by its radius.
-    btVector3 halfAxis(0, 0, 0);
-    halfAxis[capsule->getUpAxis()] = capsule->getHalfHeight();
-    const btTransform toBox = boxFrame.inverseTimes(capsuleSide->getWorldTransform());
-    const glm::vec3 ends[2] = {ToGlm(toBox * -halfAxis), ToGlm(toBox * halfAxis)};
-    const glm::vec3 half = ToGlm(box->getHalfExtentsWithMargin());
-    const float radius = capsule->getRadius();
-    const float reach = radius + manifold_->getContactBreakingThreshold();
-
-    // A point on the box with its outward normal, and how far the capsule's surface is from it
-    // (negative: overlapping).
+    const CapsuleInBox c =
+        Place(*static_cast<const btCapsuleShape*>(capsuleSide->getCollisionShape()),
+              capsuleSide->getWorldTransform(),
+              *static_cast<const btBoxShape*>(boxSide->getCollisionShape()), boxFrame);
+    const float threshold = manifold_->getContactBreakingThreshold();
     auto add = [&](const glm::vec3& onBox, const glm::vec3& normal, float separation) {
+      if (separation >= threshold) return;
       AddBoxContact(result, capsuleIsA, boxFrame.getBasis() * ToBt(normal), boxFrame * ToBt(onBox),
                     separation);
     };
 
-    const SegmentBoxClosest closest = ClosestSegmentBox(ends[0], ends[1], half);
-    if (closest.distance > SIMD_EPSILON) {
-      if (closest.distance < reach)
-        add(closest.onBox, (closest.onSegment - closest.onBox) / closest.distance,
-            closest.distance - radius);
+    const Nearest nearest = NearestApproach(c);
+    add(nearest.onBox, nearest.normal, nearest.separation);
+    if (nearest.t >= 0.0f) {
       // A limb lying along a face rests on both its ends.
       for (int end = 0; end < 2; ++end) {
-        if (std::abs(closest.t - static_cast<float>(end)) < kDistinctEnd) continue;
-        const SegmentBoxClosest near = ClosestPointBox(ends[end], half);
-        if (near.distance > SIMD_EPSILON && near.distance < reach)
-          add(near.onBox, (near.onSegment - near.onBox) / near.distance, near.distance - radius);
+        if (std::abs(nearest.t - static_cast<float>(end)) < kDistinctEnd) continue;
+        const SegmentBoxClosest near = ClosestPointBox(c.ends[end], c.half);
+        if (near.distance > SIMD_EPSILON)
+          add(near.onBox, (near.onSegment - near.onBox) / near.distance, near.distance - c.radius);
       }
-    } else {
-      // The core reaches into the box (a fast limb went deep): push it out through the nearest
-      // face.
-      const SegmentBoxExit exit = ShallowestExit(ends[0], ends[1], half);
-      const glm::vec3 deepest = ends[exit.deepestT > 0.5f ? 1 : 0];
-      glm::vec3 onFace = glm::clamp(deepest, -half, half);
-      for (int i = 0; i < 3; ++i)
-        if (exit.normal[i] != 0.0f) onFace[i] = exit.normal[i] * half[i];
-      add(onFace, exit.normal, -(exit.depth + radius));
     }
     Refresh(result);
   }
@@ -76,6 +95,13 @@ class CapsuleBoxAlgorithm final : public BoxContactAlgorithm {
 static_assert(sizeof(CapsuleBoxAlgorithm) <= sizeof(btConvexConvexAlgorithm));
 
 }  // namespace
+
+BoxContactPoint NearestCapsuleBox(const btCapsuleShape& capsule, const btTransform& capsuleFrame,
+                                  const btBoxShape& box, const btTransform& boxFrame) {
+  const Nearest nearest = NearestApproach(Place(capsule, capsuleFrame, box, boxFrame));
+  return {boxFrame.getBasis() * ToBt(nearest.normal), boxFrame * ToBt(nearest.onBox),
+          nearest.separation};
+}
 
 btCollisionAlgorithm* CapsuleBoxCreateFunc::CreateCollisionAlgorithm(
     btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* a,

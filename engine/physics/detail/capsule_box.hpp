@@ -13,4 +13,15 @@ class CapsuleBoxCreateFunc final : public btCollisionAlgorithmCreateFunc {
                                                  const btCollisionObjectWrapper* b) override;
 };
 
+// Where a capsule comes nearest to a box or reaches deepest into it, in world space: the point on
+// the box, the box's outward normal there, and how far the capsule's surface is from it
+// (negative: overlapping).
+struct BoxContactPoint {
+  btVector3 normal;
+  btVector3 onBox;
+  btScalar separation;
+};
+BoxContactPoint NearestCapsuleBox(const btCapsuleShape& capsule, const btTransform& capsuleFrame,
+                                  const btBoxShape& box, const btTransform& boxFrame);
+
 }  // namespace ink::physics_detail

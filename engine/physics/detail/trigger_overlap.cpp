@@ -3,6 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
+#include "engine/physics/detail/capsule_box.hpp"
+
 namespace ink::physics_detail {
 namespace {
 
@@ -39,14 +41,28 @@ class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
     const btScalar marginA = shapeA->getMargin();
     const btScalar marginB = shapeB->getMargin();
 
-    // The shapes are their cores grown by their margins: the distance of the cores, less the
-    // margins, is the distance of the shapes. Cores that meet overlap by more than the margins.
-    btGjkEpaSolver2::sResults closest;
     btVector3 normalOnB;
     btVector3 pointOnB;
     btScalar distance;
-    const btVector3 guess = frameB.getOrigin() - frameA.getOrigin();
-    if (btGjkEpaSolver2::Distance(shapeA, frameA, shapeB, frameB, guess, closest)) {
+    const int typeA = shapeA->getShapeType();
+    const int typeB = shapeB->getShapeType();
+    btGjkEpaSolver2::sResults closest;
+    if ((typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE) ||
+        (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)) {
+      // The character's capsule on the floor and in the level's box volumes: in closed form.
+      const bool capsuleIsA = typeA == CAPSULE_SHAPE_PROXYTYPE;
+      const BoxContactPoint near =
+          capsuleIsA ? NearestCapsuleBox(*static_cast<const btCapsuleShape*>(shapeA), frameA,
+                                         *static_cast<const btBoxShape*>(shapeB), frameB)
+                     : NearestCapsuleBox(*static_cast<const btCapsuleShape*>(shapeB), frameB,
+                                         *static_cast<const btBoxShape*>(shapeA), frameA);
+      distance = near.separation;
+      normalOnB = capsuleIsA ? near.normal : -near.normal;
+      pointOnB = capsuleIsA ? near.onBox : near.onBox + near.normal * near.separation;
+    } else if (btGjkEpaSolver2::Distance(shapeA, frameA, shapeB, frameB,
+                                         frameB.getOrigin() - frameA.getOrigin(), closest)) {
+      // The shapes are their cores grown by their margins: the distance of the cores, less the
+      // margins, is the distance of the shapes. Cores that meet overlap by more than the margins.
       const btVector3 between = closest.witnesses[0] - closest.witnesses[1];
       normalOnB = DirectionOr(between);
       distance = between.length() - marginA - marginB;

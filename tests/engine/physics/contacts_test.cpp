@@ -102,8 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A trigger deep inside a body (a held weapon in the character's trigger) stays entered however
 // deep it goes, and coming back after leaving is a new entry, also when it only left the shape
-// and not its bounds (the box is turned 45 degrees: its corners reach past the path).
-TEST(Contacts, TriggerDeepInsideStaysEnteredAndReentersAfterLeaving) {
+// and not its bounds (the box is turned 45 degrees: its corners reach past the path). A sphere
+// takes the general overlap test, a capsule (the character's trigger) the closed form against
+// boxes; across the path both are the same circle.
+class TriggerShape : public ::testing::TestWithParam<bool> {};
+
+TEST_P(TriggerShape, DeepInsideStaysEnteredAndReentersAfterLeaving) {
   PhysicsScene s;
   GameObject* target = s.Object("Target", {0.0f, 0.0f, 0.0f});
   target->SetRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
@@ -111,7 +115,15 @@ TEST(Contacts, TriggerDeepInsideStaysEnteredAndReentersAfterLeaving) {
   s.Body(target, /*kinematic=*/true);
   auto* targetProbe = target->AddComponent<ContactProbe>();
   GameObject* mover = s.Object("Mover", {-3.0f, 1.0f, 0.0f});
-  s.Sphere(mover, 0.25f, /*trigger=*/true);
+  if (GetParam()) {
+    auto* capsule = mover->AddComponent<CapsuleCollider>();
+    capsule->radius = 0.25f;
+    capsule->height = 1.0f;
+    capsule->direction = 2;  // across the path
+    capsule->isTrigger = true;
+  } else {
+    s.Sphere(mover, 0.25f, /*trigger=*/true);
+  }
   s.Body(mover, /*kinematic=*/true);
   auto* moverProbe = mover->AddComponent<ContactProbe>();
 
@@ -134,6 +146,9 @@ TEST(Contacts, TriggerDeepInsideStaysEnteredAndReentersAfterLeaving) {
   moveTo(0.0f);
   EXPECT_EQ(moverProbe->Count("Target", true), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contacts, TriggerShape, ::testing::Values(false, true),
+                         [](const auto& shape) { return shape.param ? "Capsule" : "Sphere"; });
 
 TEST(Contacts, KinematicMeetsNothingButTriggersAndDynamics) {
   PhysicsScene s;
