@@ -36,9 +36,9 @@ CapsuleInBox Place(const btCapsuleShape& capsule, const btTransform& capsuleFram
 // Where the capsule comes nearest to the box or reaches deepest into it, in the box's frame.
 struct Nearest {
   glm::vec3 onBox;
-  glm::vec3 normal;  // the box's outward normal there
-  float separation;  // of the capsule's surface (negative: overlapping)
-  float t;           // along the core, or -1 when the core reaches into the box
+  glm::vec3 normal;         // the box's outward normal there
+  float separation = 0.0f;  // of the capsule's surface (negative: overlapping)
+  float t = 0.0f;           // along the core, or -1 when the core reaches into the box
 };
 
 Nearest NearestApproach(const CapsuleInBox& c) {

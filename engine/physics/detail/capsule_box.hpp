@@ -19,7 +19,7 @@ class CapsuleBoxCreateFunc final : public btCollisionAlgorithmCreateFunc {
 struct BoxContactPoint {
   btVector3 normal;
   btVector3 onBox;
-  btScalar separation;
+  btScalar separation = 0;
 };
 BoxContactPoint NearestCapsuleBox(const btCapsuleShape& capsule, const btTransform& capsuleFrame,
                                   const btBoxShape& box, const btTransform& boxFrame);
