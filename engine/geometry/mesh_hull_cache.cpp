@@ -32,9 +32,20 @@ Cache& ThreadCache() {
   return cache;
 }
 
-Entry& LeastRecent(Cache& cache) {
-  return *std::min_element(cache.entries.begin(), cache.entries.end(),
-                           [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+// Keeps the hull for the mesh as it is now, in place of an older hull of the same mesh or else of
+// the entry used longest ago.
+const std::shared_ptr<const PreparedHull>& Keep(Cache& cache, const Mesh& mesh,
+                                                std::shared_ptr<const PreparedHull> hull) {
+  auto* slot = std::find_if(cache.entries.begin(), cache.entries.end(),
+                            [&](const Entry& entry) { return entry.meshId == mesh.Id(); });
+  if (slot == cache.entries.end())
+    slot = std::min_element(cache.entries.begin(), cache.entries.end(),
+                            [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+  *slot = {.meshId = mesh.Id(),
+           .version = mesh.Version(),
+           .lastUse = cache.clock,
+           .hull = std::move(hull)};
+  return slot->hull;
 }
 
 }  // namespace
@@ -49,32 +60,14 @@ std::shared_ptr<const PreparedHull> PreparedMeshHull(const Mesh& mesh) {
     }
   }
   const ConvexHull hull = ComputeConvexHull(mesh.Vertices());
-  Entry& slot = LeastRecent(cache);
-  slot = {.meshId = mesh.Id(),
-          .version = mesh.Version(),
-          .lastUse = cache.clock,
-          .hull = hull.IsSolid() ? std::make_shared<const PreparedHull>(hull) : nullptr};
-  return slot.hull;
+  return Keep(cache, mesh, hull.IsSolid() ? std::make_shared<const PreparedHull>(hull) : nullptr);
 }
 
 void RememberMeshHull(const Mesh& mesh, const ConvexHull& hull) {
   if (!hull.IsSolid()) return;
   Cache& cache = ThreadCache();
   ++cache.clock;
-  auto prepared = std::make_shared<const PreparedHull>(hull);
-  for (Entry& entry : cache.entries) {
-    if (entry.meshId == mesh.Id()) {
-      entry = {.meshId = mesh.Id(),
-               .version = mesh.Version(),
-               .lastUse = cache.clock,
-               .hull = std::move(prepared)};
-      return;
-    }
-  }
-  LeastRecent(cache) = {.meshId = mesh.Id(),
-                        .version = mesh.Version(),
-                        .lastUse = cache.clock,
-                        .hull = std::move(prepared)};
+  Keep(cache, mesh, std::make_shared<const PreparedHull>(hull));
 }
 
 }  // namespace ink

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <glm/common.hpp>
 
-#include "engine/physics/detail/box_contact_algorithm.hpp"
 #include "engine/physics/detail/bullet_math.hpp"
+#include "engine/physics/detail/manifold_algorithm.hpp"
 #include "engine/physics/detail/segment_box.hpp"
 
 namespace ink::physics_detail {
@@ -54,9 +54,9 @@ Nearest NearestApproach(const CapsuleInBox& c) {
   return {onFace, exit.normal, -(exit.depth + c.radius), -1.0f};
 }
 
-class CapsuleBoxAlgorithm final : public BoxContactAlgorithm {
+class CapsuleBoxAlgorithm final : public ManifoldAlgorithm {
  public:
-  using BoxContactAlgorithm::BoxContactAlgorithm;
+  using ManifoldAlgorithm::ManifoldAlgorithm;
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo& /*info*/, btManifoldResult* result) override {

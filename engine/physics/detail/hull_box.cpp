@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/physics/detail/box_contact_algorithm.hpp"
+#include "engine/physics/detail/manifold_algorithm.hpp"
 
 namespace ink::physics_detail {
 namespace {
@@ -42,12 +42,12 @@ Face FaceUnder(const btVector3& lo, const btVector3& hi, const btVector3& half) 
   return best;
 }
 
-class HullBoxAlgorithm final : public BoxContactAlgorithm {
+class HullBoxAlgorithm final : public ManifoldAlgorithm {
  public:
   HullBoxAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& info,
                    const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                    btCollisionAlgorithmCreateFunc* general)
-      : BoxContactAlgorithm(shared, info, a, b), general_(general) {}
+      : ManifoldAlgorithm(shared, info, a, b), general_(general) {}
   ~HullBoxAlgorithm() override {
     if (fallback_ != nullptr) {
       fallback_->~btCollisionAlgorithm();

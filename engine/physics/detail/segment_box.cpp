@@ -37,7 +37,6 @@ SegmentBoxClosest ClosestSegmentBox(const glm::vec3& a, const glm::vec3& b,
   for (int k = 0; k + 1 < count; ++k) {
     const float t0 = cuts[k];
     const float t1 = cuts[k + 1];
-    if (t1 < t0) continue;
     // Outside a face, the squared distance grows as (a_i - plane + t d_i)^2; inside, it is 0.
     const float mid = 0.5f * (t0 + t1);
     float quadratic = 0.0f;

@@ -107,7 +107,7 @@ std::vector<btVector3> Reduce(const std::vector<btVector3>& pts) {
   return out.size() < 4 ? pts : out;
 }
 
-// Point clouds with more points than this are first reduced to their support points.
+// Point clouds of this many points or more are first reduced to their support points.
 constexpr size_t kSmallHull = 64;
 
 // The hull of `points` as vertices and outward face planes (unit normal, offset), or false when

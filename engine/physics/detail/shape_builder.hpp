@@ -1,6 +1,7 @@
-// Turns a ShapeDesc into a Bullet shape. Large convex hulls are reduced to their support points
-// in Bullet's 42 sample directions and shrunk by the collision margin so that the hull plus its
-// margin sits on the points; a hull given with its planes is only shrunk. Point sets without volume
+// Turns a ShapeDesc into a Bullet shape. Convex hulls are shrunk by the collision margin so that
+// the hull plus its margin sits on the points: a hull given with its planes, and a large point set
+// reduced to its support points in Bullet's 42 sample directions, by the exact inset of their
+// faces; a small point set by pulling each point towards the centre. Point sets without volume
 // become a thin box around the points.
 #pragma once
 

@@ -1,9 +1,10 @@
 #include "engine/physics/detail/trigger_overlap.hpp"
 
-#include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btConvexConvexAlgorithm.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/physics/detail/capsule_box.hpp"
+#include "engine/physics/detail/manifold_algorithm.hpp"
 
 namespace ink::physics_detail {
 namespace {
@@ -20,15 +21,11 @@ bool IsTrigger(const btCollisionObject* object) {
 
 // One manifold point while the shapes overlap (or are within the breaking distance), none
 // otherwise: what trigger enter and exit read.
-class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
+class TriggerOverlapAlgorithm final : public ManifoldAlgorithm {
  public:
   TriggerOverlapAlgorithm(const btCollisionAlgorithmConstructionInfo& info,
                           const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b)
-      : btActivatingCollisionAlgorithm(info, a, b),
-        manifold_(m_dispatcher->getNewManifold(a->getCollisionObject(), b->getCollisionObject())) {}
-  ~TriggerOverlapAlgorithm() override { m_dispatcher->releaseManifold(manifold_); }
-  TriggerOverlapAlgorithm(const TriggerOverlapAlgorithm&) = delete;
-  TriggerOverlapAlgorithm& operator=(const TriggerOverlapAlgorithm&) = delete;
+      : ManifoldAlgorithm(nullptr, info, a, b) {}
 
   void processCollision(const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b,
                         const btDispatcherInfo& /*info*/, btManifoldResult* result) override {
@@ -41,12 +38,9 @@ class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
     const btScalar marginA = shapeA->getMargin();
     const btScalar marginB = shapeB->getMargin();
 
-    btVector3 normalOnB;
-    btVector3 pointOnB;
-    btScalar distance;
+    const btScalar reach = manifold_->getContactBreakingThreshold();
     const int typeA = shapeA->getShapeType();
     const int typeB = shapeB->getShapeType();
-    btGjkEpaSolver2::sResults closest;
     if ((typeA == CAPSULE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE) ||
         (typeA == BOX_SHAPE_PROXYTYPE && typeB == CAPSULE_SHAPE_PROXYTYPE)) {
       // The character's capsule on the floor and in the level's box volumes: in closed form.
@@ -56,11 +50,16 @@ class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
                                          *static_cast<const btBoxShape*>(shapeB), frameB)
                      : NearestCapsuleBox(*static_cast<const btCapsuleShape*>(shapeB), frameB,
                                          *static_cast<const btBoxShape*>(shapeA), frameA);
-      distance = near.separation;
-      normalOnB = capsuleIsA ? near.normal : -near.normal;
-      pointOnB = capsuleIsA ? near.onBox : near.onBox + near.normal * near.separation;
-    } else if (btGjkEpaSolver2::Distance(shapeA, frameA, shapeB, frameB,
-                                         frameB.getOrigin() - frameA.getOrigin(), closest)) {
+      if (near.separation < reach)
+        AddBoxContact(result, capsuleIsA, near.normal, near.onBox, near.separation);
+      return;
+    }
+    btVector3 normalOnB;
+    btVector3 pointOnB;
+    btScalar distance;
+    btGjkEpaSolver2::sResults closest;
+    if (btGjkEpaSolver2::Distance(shapeA, frameA, shapeB, frameB,
+                                  frameB.getOrigin() - frameA.getOrigin(), closest)) {
       // The shapes are their cores grown by their margins: the distance of the cores, less the
       // margins, is the distance of the shapes. Cores that meet overlap by more than the margins.
       const btVector3 between = closest.witnesses[0] - closest.witnesses[1];
@@ -72,23 +71,12 @@ class TriggerOverlapAlgorithm final : public btActivatingCollisionAlgorithm {
       distance = -(marginA + marginB);
       pointOnB = frameB.getOrigin();
     }
-    if (distance < manifold_->getContactBreakingThreshold())
-      result->addContactPoint(normalOnB, pointOnB, distance);
+    if (distance < reach) result->addContactPoint(normalOnB, pointOnB, distance);
   }
-
-  btScalar calculateTimeOfImpact(btCollisionObject* /*a*/, btCollisionObject* /*b*/,
-                                 const btDispatcherInfo& /*info*/,
-                                 btManifoldResult* /*result*/) override {
-    return 1;  // triggers never stop a body
-  }
-
-  void getAllContactManifolds(btManifoldArray& manifolds) override {
-    manifolds.push_back(manifold_);
-  }
-
- private:
-  btPersistentManifold* manifold_;
 };
+
+// The dispatcher's pool hands out blocks sized for Bullet's own algorithms.
+static_assert(sizeof(TriggerOverlapAlgorithm) <= sizeof(btConvexConvexAlgorithm));
 
 // Chooses the overlap test for a trigger pair with its own manifold, the old algorithm otherwise.
 class RouteTriggers final : public btCollisionAlgorithmCreateFunc {

@@ -1,20 +1,20 @@
 #pragma once
-// What the closed-form tests against boxes share: a manifold of their own (or, for a compound's
-// child, the compound's), no time of impact (the world clamps fast bodies itself), and contacts
-// given as a point on the box with the box's outward normal there.
+// What our own collision tests share (the closed forms against boxes, the trigger overlap test): a
+// manifold of their own (or, for a compound's child, the compound's), no time of impact (the world
+// clamps fast bodies itself; triggers never stop one), and contacts given as a point on a box with
+// the box's outward normal there.
 #include <BulletCollision/CollisionDispatch/btActivatingCollisionAlgorithm.h>
 #include <btBulletCollisionCommon.h>
 
 namespace ink::physics_detail {
 
-class BoxContactAlgorithm : public btActivatingCollisionAlgorithm {
+class ManifoldAlgorithm : public btActivatingCollisionAlgorithm {
  public:
-  BoxContactAlgorithm(btPersistentManifold* shared,
-                      const btCollisionAlgorithmConstructionInfo& info,
-                      const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);
-  ~BoxContactAlgorithm() override;
-  BoxContactAlgorithm(const BoxContactAlgorithm&) = delete;
-  BoxContactAlgorithm& operator=(const BoxContactAlgorithm&) = delete;
+  ManifoldAlgorithm(btPersistentManifold* shared, const btCollisionAlgorithmConstructionInfo& info,
+                    const btCollisionObjectWrapper* a, const btCollisionObjectWrapper* b);
+  ~ManifoldAlgorithm() override;
+  ManifoldAlgorithm(const ManifoldAlgorithm&) = delete;
+  ManifoldAlgorithm& operator=(const ManifoldAlgorithm&) = delete;
 
   btScalar calculateTimeOfImpact(btCollisionObject* a, btCollisionObject* b,
                                  const btDispatcherInfo& info, btManifoldResult* result) override;
